@@ -1,0 +1,29 @@
+#pragma once
+// pelorapk-bench: one subcommand per workload; each prints name=value lines, including ms=.
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace bench {
+
+// Options as --name value pairs.
+struct Args {
+    QMap<QString, QString> values;
+    QString get(const QString& name, const QString& fallback = {}) const { return values.value(name, fallback); }
+    bool has(const QString& name) const { return values.contains(name); }
+};
+
+using Command = std::function<int(const Args&)>;
+
+// Registers a subcommand; used from each bench_*.cpp through a static object.
+struct Register {
+    Register(const char* name, const char* usage, Command run);
+};
+
+void print(const QString& name, const QVariant& value);
+double msSince(const QElapsedTimer& t);
+
+} // namespace bench

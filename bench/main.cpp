@@ -1,0 +1,56 @@
+#include "bench.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+#include <cstdio>
+#include <map>
+
+namespace bench {
+
+namespace {
+struct Entry {
+    QString usage;
+    Command run;
+};
+std::map<QString, Entry>& commands() {
+    static std::map<QString, Entry> c;
+    return c;
+}
+} // namespace
+
+Register::Register(const char* name, const char* usage, Command run) {
+    commands()[QString::fromUtf8(name)] = Entry{QString::fromUtf8(usage), std::move(run)};
+}
+
+void print(const QString& name, const QVariant& value) {
+    std::printf("%s=%s\n", qPrintable(name), qPrintable(value.toString()));
+    std::fflush(stdout);
+}
+
+double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    auto& cmds = bench::commands();
+    if (a.size() < 2 || !cmds.count(a[1])) {
+        std::fprintf(stderr, "usage: pelorapk-bench COMMAND [--option value ...]\n");
+        for (const auto& [name, e] : cmds) std::fprintf(stderr, "  %s %s\n", qPrintable(name), qPrintable(e.usage));
+        return 2;
+    }
+    bench::Args args;
+    for (int i = 2; i < a.size(); ++i) {
+        if (!a[i].startsWith(QStringLiteral("--"))) continue;
+        const QString key = a[i].mid(2);
+        const bool hasValue = i + 1 < a.size() && !a[i + 1].startsWith(QStringLiteral("--"));
+        args.values[key] = hasValue ? a[++i] : QString();
+    }
+    try {
+        return cmds[a[1]].run(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pelorapk-bench: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,162 @@
+#include "platform/db.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace pk {
+
+DbError::DbError(QString statement, QString message)
+    : std::runtime_error((message + QStringLiteral(" [") + statement + QStringLiteral("]")).toStdString()),
+      statement_(std::move(statement)), message_(std::move(message)) {}
+
+namespace {
+
+QString errorText(const QSqlError& e) {
+    QString t = e.databaseText();
+    if (t.isEmpty()) t = e.text();
+    return t;
+}
+
+// SQLite URI for an existing file opened read-write: mode=rw refuses to create it.
+QString uriFor(const QString& path) {
+    QString abs = QFileInfo(path).absoluteFilePath();
+    QString enc = QString::fromUtf8(QUrl::toPercentEncoding(abs, "/"));
+    return QStringLiteral("file:") + enc + QStringLiteral("?mode=rw");
+}
+
+QSqlDatabase addConnection(const QString& name) {
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+}
+
+void tune(Db& db) {
+    db.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    db.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+}
+
+} // namespace
+
+Db Db::openExisting(const QString& path, const QString& connectionName, const QStringList& requiredTables) {
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw DbError(QStringLiteral("open"), QStringLiteral("数据库文件不存在: ") + path);
+    QSqlDatabase h = addConnection(connectionName);
+    h.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    h.setDatabaseName(uriFor(path));
+    if (!h.open()) {
+        QString msg = errorText(h.lastError());
+        h = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DbError(QStringLiteral("open"), msg);
+    }
+    Db db(h);
+    try {
+        // Reading the schema is what reveals a file that is not a database.
+        db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        for (const QString& t : requiredTables)
+            if (!db.hasTable(t)) throw DbError(QStringLiteral("open"), QStringLiteral("缺少数据表: ") + t);
+        tune(db);
+    } catch (...) {
+        db = Db();
+        closeConnection(connectionName);
+        throw;
+    }
+    return db;
+}
+
+Db Db::create(const QString& path, const QString& connectionName) {
+    QSqlDatabase h = addConnection(connectionName);
+    h.setDatabaseName(path);
+    if (!h.open()) {
+        QString msg = errorText(h.lastError());
+        h = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DbError(QStringLiteral("create"), msg);
+    }
+    Db db(h);
+    tune(db);
+    return db;
+}
+
+void Db::closeConnection(const QString& connectionName) {
+    if (!QSqlDatabase::contains(connectionName)) return;
+    {
+        QSqlDatabase h = QSqlDatabase::database(connectionName, false);
+        h.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlQuery Db::prepare(const QString& sql) {
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(sql, errorText(q.lastError()));
+    return q;
+}
+
+void Db::run(QSqlQuery& q) {
+    if (!q.exec()) throw DbError(q.lastQuery(), errorText(q.lastError()));
+}
+
+QSqlQuery Db::exec(const QString& sql, std::initializer_list<QVariant> binds) {
+    QSqlQuery q = prepare(sql);
+    for (const QVariant& v : binds) q.addBindValue(v);
+    run(q);
+    return q;
+}
+
+QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = prepare(sql);
+    for (const QVariant& v : binds) q.addBindValue(v);
+    run(q);
+    return q;
+}
+
+QVariant Db::scalar(const QString& sql, std::initializer_list<QVariant> binds, const QVariant& fallback) {
+    QSqlQuery q = exec(sql, binds);
+    if (!q.next() || q.value(0).isNull()) return fallback;
+    return q.value(0);
+}
+
+bool Db::hasTable(const QString& name) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {name}, 0).toInt() > 0;
+}
+
+QStringList Db::columns(const QString& table) {
+    QStringList out;
+    QSqlRecord r = db_.record(table);
+    for (int i = 0; i < r.count(); ++i) out << r.fieldName(i);
+    return out;
+}
+
+Transaction::Transaction(Db& db) : db_(db) {
+    if (!db_.handle().transaction())
+        throw DbError(QStringLiteral("BEGIN"), errorText(db_.handle().lastError()));
+}
+
+Transaction::~Transaction() {
+    if (!done_) db_.handle().rollback();
+}
+
+void Transaction::commit() {
+    if (!db_.handle().commit()) {
+        QString msg = errorText(db_.handle().lastError());
+        db_.handle().rollback();
+        done_ = true;
+        throw DbError(QStringLiteral("COMMIT"), msg);
+    }
+    done_ = true;
+}
+
+const QStringList& mainTables() {
+    static const QStringList t{QStringLiteral("历史记录"), QStringLiteral("日志表"), QStringLiteral("参数表"),
+                               QStringLiteral("号码特性"), QStringLiteral("分析表"), QStringLiteral("复式投注中奖表")};
+    return t;
+}
+
+} // namespace pk

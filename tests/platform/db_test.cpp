@@ -1,0 +1,147 @@
+#include "platform/db.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace pk;
+using pk::test::TempDb;
+
+class DbTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refusesWhatIsNotAHistoryDatabase_data() {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<bool>("dropTable");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("not a database") << QByteArray("this is not a database, just text\n").repeated(200) << false;
+        QTest::newRow("a table missing") << QByteArray("db") << true;
+    }
+    void refusesWhatIsNotAHistoryDatabase() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, dropTable);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("x.db"));
+        if (dropTable) {
+            TempDb t = TempDb::make();
+            t.db.exec(QStringLiteral("DROP TABLE 分析表"));
+            path = t.path;
+            t.db = Db();
+            Db::closeConnection(t.connection);
+            t.connection.clear();
+            QVERIFY_THROWS_EXCEPTION(DbError, Db::openExisting(path, QStringLiteral("c"), mainTables()));
+            QVERIFY(QFile::exists(path));
+            return;
+        }
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, Db::openExisting(path, QStringLiteral("c"), mainTables()));
+        // Never creates the file it was asked to open.
+        QCOMPARE(QFile::exists(path), !content.isEmpty());
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("c")));
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        TempDb t = TempDb::make();
+        {
+            Transaction tr(t.db);
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+        }
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录")).toInt(), 0);
+        {
+            Transaction tr(t.db);
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+            tr.commit();
+        }
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录")).toInt(), 1);
+    }
+
+    void errorCarriesStatementAndMessage() {
+        TempDb t = TempDb::make();
+        t.addDraw(2020001, {1, 2, 3, 4, 5});
+        try {
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+            QFAIL("a second row for one issue was accepted");
+        } catch (const DbError& e) {
+            QVERIFY(e.statement().contains(QStringLiteral("INSERT INTO 历史记录")));
+            QVERIFY(e.message().contains(QStringLiteral("UNIQUE")));
+        }
+    }
+
+    void boundValuesAreNeverSql() {
+        TempDb t = TempDb::make();
+        const QString evil = QStringLiteral("'); DROP TABLE 日志表; --");
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 号码特性 WHERE 所属区间=?"), {evil}).toInt(), 0);
+        QVERIFY(t.db.hasTable(QStringLiteral("日志表")));
+    }
+
+    void shippedSchemaAndContent() {
+        TempDb t = TempDb::make();
+        QCOMPARE(t.db.columns(QStringLiteral("历史记录")),
+                 (QStringList{"总期数", "号码1", "号码2", "号码3", "号码4", "号码5", "号码6", "特别号", "和值", "跨度",
+                              "奇数", "AC值", "邻号", "重号", "温度值", "连号", "区间A", "区间B", "区间C", "区间D",
+                              "自定义区间I", "自定义区间II", "自定义区间III", "已完成"}));
+        QCOMPARE(t.db.columns(QStringLiteral("分析表")),
+                 (QStringList{"期数", "号码", "开出机率", "最近五期开出次数", "最近十期开出次数", "遗漏期数"}));
+        QCOMPARE(t.db.columns(QStringLiteral("参数表")), (QStringList{"参数", "值"}));
+        QCOMPARE(t.db.columns(QStringLiteral("复式投注中奖表")),
+                 (QStringList{"包号个数", "注数", "购买金额", "中5", "中4", "中3"}));
+
+        // Every code of every condition over its whole range; allowed on the default range only.
+        struct Range { int k, lo, hi, dlo, dhi; };
+        const Range ranges[] = {{1, 15, 100, 30, 80}, {2, 4, 21, 11, 20}, {3, 0, 5, 1, 5}, {4, 4, 10, 6, 10},
+                                {5, 0, 5, 1, 4},      {6, 0, 5, 0, 3},    {7, 0, 50, 9, 14}, {8, 0, 4, 0, 2},
+                                {9, 0, 5, 0, 3},      {10, 0, 5, 0, 3},   {11, 0, 5, 0, 3},  {12, 0, 5, 0, 5},
+                                {13, 0, 5, 0, 5},     {14, 0, 5, 0, 5}};
+        int total = 0;
+        for (const Range& r : ranges) {
+            for (int v = r.lo; v <= r.hi; ++v) {
+                QVariant val = t.db.scalar(QStringLiteral("SELECT 值 FROM 参数表 WHERE 参数=?"), {r.k * 1000 + v});
+                QVERIFY2(val.isValid(), qPrintable(QString::number(r.k * 1000 + v)));
+                QCOMPARE(val.toInt(), (v >= r.dlo && v <= r.dhi) ? 1 : 0);
+                ++total;
+            }
+        }
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 参数表")).toInt(), total);
+
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 号码,所属区间,所属自定义区间 FROM 号码特性"));
+        for (int n = 1; n <= 22; ++n) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), n);
+            QCOMPARE(q.value(1).toString(), n <= 7 ? QStringLiteral("A") : n <= 14 ? QStringLiteral("B") : QStringLiteral("C"));
+            QVERIFY(QStringList({"A", "B", "C", "N"}).contains(q.value(2).toString()));
+        }
+        QVERIFY(!q.next());
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT group_concat(号码) FROM (SELECT 号码 FROM 分析表)")).toString(),
+                 QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22"));
+
+        QSqlQuery p = t.db.exec(QStringLiteral("SELECT 包号个数,注数,购买金额,中5,中4,中3 FROM 复式投注中奖表 ORDER BY 包号个数"));
+        QVERIFY(p.next());
+        QCOMPARE(p.value(0).toInt(), 6);
+        QCOMPARE(p.value(1).toInt(), 6);
+        QCOMPARE(p.value(2).toInt(), 12);
+        QCOMPARE(p.value(3).toString(), QStringLiteral("A+250"));  // one first prize, five second prizes
+        QCOMPARE(p.value(4).toString(), QStringLiteral("120"));  // two bets of four, four of three
+        QCOMPARE(p.value(5).toString(), QStringLiteral("15"));
+        int rows = 1;
+        while (p.next()) ++rows;
+        QCOMPARE(rows, 17);
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 0);
+    }
+
+    void betDefaults() {
+        TempDb t = TempDb::make();
+        t.db.exec(QStringLiteral("INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) VALUES (1,1,2020001,1,2,3,4,5,0)"));
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 缩水标记,精选标记,买中号码个数 FROM 日志表"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt() + q.value(1).toInt() + q.value(2).toInt(), 0);
+        QVERIFY(!q.value(0).isNull() && !q.value(1).isNull() && !q.value(2).isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(DbTest)
+#include "db_test.moc"
