@@ -1,6 +1,7 @@
 #include "platform/db.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
@@ -134,23 +135,51 @@ QStringList Db::columns(const QString& table) {
     return out;
 }
 
+namespace {
+// Open transactions per connection: an inner Transaction becomes a savepoint.
+QHash<QString, int>& depths() {
+    static QHash<QString, int> d;
+    return d;
+}
+} // namespace
+
 Transaction::Transaction(Db& db) : db_(db) {
-    if (!db_.handle().transaction())
-        throw DbError(QStringLiteral("BEGIN"), errorText(db_.handle().lastError()));
+    int& depth = depths()[db_.handle().connectionName()];
+    if (depth == 0) {
+        if (!db_.handle().transaction())
+            throw DbError(QStringLiteral("BEGIN"), errorText(db_.handle().lastError()));
+    } else {
+        db_.exec(QStringLiteral("SAVEPOINT pk%1").arg(depth));
+    }
+    level_ = ++depth;
 }
 
 Transaction::~Transaction() {
-    if (!done_) db_.handle().rollback();
+    if (done_) return;
+    int& depth = depths()[db_.handle().connectionName()];
+    depth = level_ - 1;
+    if (level_ == 1) {
+        db_.handle().rollback();
+    } else {
+        QSqlQuery q(db_.handle());
+        q.exec(QStringLiteral("ROLLBACK TO pk%1").arg(level_ - 1));
+        q.exec(QStringLiteral("RELEASE pk%1").arg(level_ - 1));
+    }
 }
 
 void Transaction::commit() {
+    int& depth = depths()[db_.handle().connectionName()];
+    done_ = true;
+    depth = level_ - 1;
+    if (level_ > 1) {
+        db_.exec(QStringLiteral("RELEASE pk%1").arg(level_ - 1));
+        return;
+    }
     if (!db_.handle().commit()) {
         QString msg = errorText(db_.handle().lastError());
         db_.handle().rollback();
-        done_ = true;
         throw DbError(QStringLiteral("COMMIT"), msg);
     }
-    done_ = true;
 }
 
 const QStringList& mainTables() {

@@ -60,7 +60,9 @@ private:
     QSqlDatabase db_;
 };
 
-// Rolls back unless commit() was called. Not nestable: one stage, one transaction.
+// Rolls back unless commit() was called. One stage, one transaction: a
+// Transaction opened while another is open on the same connection is a savepoint
+// inside it, so procedures that write can be composed into a larger stage.
 class Transaction {
 public:
     explicit Transaction(Db& db);
@@ -71,6 +73,7 @@ public:
 
 private:
     Db& db_;
+    int level_ = 0;
     bool done_ = false;
 };
 

@@ -60,6 +60,38 @@ private slots:
         QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录")).toInt(), 1);
     }
 
+    void innerTransactionIsASavepoint() {
+        TempDb t = TempDb::make();
+        auto count = [&] { return t.db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录")).toInt(); };
+        {
+            Transaction outer(t.db);
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+            {
+                Transaction inner(t.db);
+                t.addDraw(2020002, {1, 2, 3, 4, 6});
+            }  // inner rolled back alone
+            QCOMPARE(count(), 1);
+            {
+                Transaction inner(t.db);
+                t.addDraw(2020003, {1, 2, 3, 4, 7});
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(count(), 2);
+        {
+            Transaction outer(t.db);
+            {
+                Transaction inner(t.db);
+                t.addDraw(2020004, {1, 2, 3, 4, 8});
+                inner.commit();
+            }
+        }  // the outer rollback takes the committed inner work with it
+        QCOMPARE(count(), 2);
+        Transaction again(t.db);  // depth is back to zero: a real BEGIN
+        again.commit();
+    }
+
     void errorCarriesStatementAndMessage() {
         TempDb t = TempDb::make();
         t.addDraw(2020001, {1, 2, 3, 4, 5});

@@ -1,0 +1,45 @@
+#pragma once
+// The fourteen filter conditions. Each filter run takes a snapshot of its inputs
+// at its start (allowed values of its block of 参数表, zone letters, history
+// window), so nothing that happens while events are pumped can change them.
+
+#include "engine/bets.h"
+#include "history/window.h"
+#include "platform/progress.h"
+
+#include <array>
+#include <vector>
+
+namespace pk {
+
+inline constexpr int kConditionCount = 14;
+
+struct ConditionInputs {
+    int condition = 0;                 // 1..14
+    int issue = 0;
+    std::array<bool, 1000> allowed{};  // value v allowed when 参数表 has code k*1000+v with 值 > 0
+    std::array<char, 23> letter{};     // zone letter of each number for conditions 9..14 (0: none)
+    HistoryWindow window{};            // conditions 5..7
+    int previousDraws = 0;             // R from LoadPreviousDraws
+};
+
+ConditionInputs SnapshotCondition(Db& db, int condition, int issue);
+
+struct FilterResult {
+    int kept = 0;          // bets kept by this run
+    bool skipped = false;  // a history condition with no draw before the issue: nothing changed
+    bool stopped = false;  // the stop flag ended the run part-way
+};
+
+// The statistic of condition k for one bet (the value looked up as k*1000+value).
+int ConditionStatistic(const ConditionInputs& in, const BetNumbers& bet);
+
+// Filters the bets with filterMark >= 0 in vector order (stored order): kept bets
+// get mark 1 and 序号 1..n in visiting order, failed bets -1 and keep their 序号.
+FilterResult ApplyConditionInMemory(const ConditionInputs& in, std::vector<Bet>& bets, Progress& progress);
+
+// The same on the database: loads the issue's live bets, filters, writes the marks
+// back in one transaction. k outside 1..14 returns a zero result and touches nothing.
+FilterResult ApplyCondition(Db& db, int condition, int issue, Progress& progress = noProgress());
+
+} // namespace pk

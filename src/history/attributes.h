@@ -1,0 +1,32 @@
+#pragma once
+// Number attributes (fixed-zone and custom-zone letter of each number) and the
+// per-draw statistics written to 历史记录.
+
+#include "platform/db.h"
+#include "platform/progress.h"
+
+#include <QString>
+#include <array>
+
+namespace pk {
+
+struct NumberAttributes {
+    // Index 1..22; index 0 unused. zone: "A" 01-07, "B" 08-14, "C" 15-22.
+    // customZone: "A", "B", "C" for custom zones I, II, III, or "N".
+    std::array<QString, 23> zone;
+    std::array<QString, 23> customZone;
+    bool loaded = false;  // filled by LoadNumberAttributes
+};
+
+// True when 号码特性 held at least 22 rows and `attributes` was filled (rows keyed by 号码).
+bool LoadNumberAttributes(Db& db, NumberAttributes& attributes);
+// True when the 22 rows were written (one transaction). False, writing nothing, otherwise.
+bool SaveNumberAttributes(Db& db, const NumberAttributes& attributes);
+
+// Writes the statistics of every stored draw with first <= 总期数 <= last (one transaction).
+void ComputeDrawStatistics(Db& db, const NumberAttributes& attributes, int first, int last,
+                           Progress& progress = noProgress());
+// Saves the attributes, then rewrites the three custom-zone counts of every draw (one transaction).
+void RecountCustomZones(Db& db, const NumberAttributes& attributes, Progress& progress = noProgress());
+
+} // namespace pk

@@ -1,0 +1,31 @@
+#pragma once
+// Opening the databases at start-up: the main connection, the three query models
+// that feed the grids (all on the main connection), and the distribution database.
+
+#include "platform/db.h"
+
+#include <QSqlQueryModel>
+#include <memory>
+
+namespace pk {
+
+inline const QString kMainConnection = QStringLiteral("main");
+inline const QString kDistributionConnection = QStringLiteral("distribution");
+
+struct Databases {
+    Db main;
+    Db distribution;
+    QString distributionPath;
+    // The data controls: history (record view), analysis, bets.
+    std::unique_ptr<QSqlQueryModel> history;
+    std::unique_ptr<QSqlQueryModel> analysis;
+    std::unique_ptr<QSqlQueryModel> bets;
+};
+
+// Opens everything in order; throws DbError or UpkeepError on the first failure.
+// `programDir` holds the main database.
+void OpenDatabases(Databases& out, const QString& programDir);
+// Closes models and connections.
+void CloseDatabases(Databases& dbs);
+
+} // namespace pk
