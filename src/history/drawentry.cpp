@@ -1,0 +1,204 @@
+#include "history/drawentry.h"
+
+#include "history/upkeep.h"
+#include "history/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pk {
+
+namespace {
+
+constexpr qint64 kRunCap = qint64(1) << 40;  // far above any issue; keeps a long run finite
+
+} // namespace
+
+int BoxValue(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    double value = 0;
+    for (; i < n && IsDigitChar(text[i]); ++i) value = std::min(value * 10 + (text[i].unicode() - '0'), 1e12);
+    if (i < n && text[i] == QLatin1Char('.')) {
+        double scale = 0.1;
+        for (++i; i < n && IsDigitChar(text[i]); ++i, scale /= 10) value += (text[i].unicode() - '0') * scale;
+    }
+    if (negative) value = -value;
+    value = std::nearbyint(value);  // round half to even, as the boxes' whole-number reading does
+    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
+bool ValidateManualDraw(const ManualDrawInput& input) {
+    std::array<int, 23> seen{};
+    for (const QString& box : input.numbers) {
+        const int v = BoxValue(box);
+        if (v < 1 || v > 22) return false;
+        if (++seen[static_cast<size_t>(v)] > 1) return false;
+    }
+    return BoxValue(input.issue) >= 1;
+}
+
+// ---- storing ----
+
+DrawBatch::DrawBatch(Db& db, const NumberAttributes& attributes)
+    : db_(db), attributes_(attributes), transaction_(db) {
+    // Statistics columns are left as they are: commit() rewrites them in the same transaction.
+    upsert_ = db_.prepare(QStringLiteral(
+        "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y') "
+        "ON CONFLICT(总期数) DO UPDATE SET 号码1=excluded.号码1,号码2=excluded.号码2,号码3=excluded.号码3,"
+        "号码4=excluded.号码4,号码5=excluded.号码5,已完成='Y'"));
+}
+
+bool DrawBatch::add(int issue, const DrawNumbers& numbers, QString* error) {
+    try {
+        Transaction one(db_);
+        upsert_.addBindValue(issue);
+        for (int n : numbers) upsert_.addBindValue(n);
+        Db::run(upsert_);
+        one.commit();
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return false;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    first_ = std::min(first_, issue);
+    ++written_;
+    return true;
+}
+
+bool DrawBatch::commit(Progress& progress, QString* error) {
+    try {
+        if (written_ > 0) ComputeDrawStatistics(db_, attributes_, first_, GetLatestIssue(db_), progress);
+        transaction_.commit();
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return false;  // the transaction's destructor undoes the whole batch
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool SaveDrawRecord(Db& db, const NumberAttributes& attributes, int issue, const DrawNumbers& numbers, QString* error) {
+    try {
+        DrawBatch batch(db, attributes);
+        if (!batch.add(issue, numbers, error)) return false;
+        return batch.commit(noProgress(), error);
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+EntryOutcome FinishHistoryUpdate(Db& db, Db* distribution) {
+    EntryOutcome out;
+    out.succeeded = true;
+    try {
+        out.nextIssue = GetLatestIssue(db) + 1;
+    } catch (const DbError&) {
+        out.nextIssue = 0;  // the draws are stored; the page keeps its issue box
+    }
+    if (distribution) RebuildNumberDistribution(db, *distribution);  // reports nothing, as at start-up
+    return out;
+}
+
+EntryOutcome EnterDrawByHand(Db& db, const NumberAttributes& attributes, Db* distribution,
+                             const ManualDrawInput& input, Prompt& prompt) {
+    if (!ValidateManualDraw(input)) {
+        prompt.message(QStringLiteral("输入有误或不完整,请核对后重新输入!"), BoxIcon::Critical);
+        return {};
+    }
+    DrawNumbers numbers{};
+    for (size_t i = 0; i < 5; ++i) numbers[i] = BoxValue(input.numbers[i]);
+    if (!SaveDrawRecord(db, attributes, BoxValue(input.issue), numbers)) {
+        prompt.message(QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!"), BoxIcon::Critical);
+        return {};
+    }
+    return FinishHistoryUpdate(db, distribution);
+}
+
+// ---- the history text ----
+
+bool IsDigitChar(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+QString NormalizeDrawText(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 1);
+    QChar last;
+    for (QChar c : text) {
+        if (IsDigitChar(c)) {
+            out += c;
+            last = c;
+        } else if (last != QLatin1Char('#')) {
+            out += QLatin1Char('#');
+            last = QLatin1Char('#');
+        }
+    }
+    return out;
+}
+
+DrawText::DrawText(QStringView text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!IsDigitChar(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        qint64 value = 0;
+        bool capped = false;
+        for (; i < n && IsDigitChar(text[i]); ++i) {
+            value = value * 10 + (text[i].unicode() - '0');
+            if (value >= kRunCap) {
+                value = kRunCap;
+                capped = true;
+            }
+        }
+        const bool leadingZero = text[start] == QLatin1Char('0') && i - start > 1;
+        if (!capped && !leadingZero) issueRuns_.emplace_back(value, runs_.size());
+        runs_.push_back(value);
+    }
+    std::sort(issueRuns_.begin(), issueRuns_.end());  // by value, then text order
+}
+
+DrawText::Found DrawText::find(int issue, DrawNumbers& numbers) const {
+    Found found = Found::No;
+    const size_t count = runs_.size();
+    auto it = std::lower_bound(issueRuns_.begin(), issueRuns_.end(), std::pair<qint64, size_t>(issue, 0));
+    for (; it != issueRuns_.end() && it->first == issue; ++it) {
+        const size_t r = it->second;
+        found = Found::Rejected;
+        DrawNumbers candidate{};
+        std::array<bool, 23> seen{};
+        bool valid = r + 5 < count;
+        for (size_t k = 0; valid && k < 5; ++k) {
+            const qint64 v = runs_[r + 1 + k];
+            valid = v >= 1 && v <= 22 && !seen[static_cast<size_t>(v)];
+            if (valid) {
+                seen[static_cast<size_t>(v)] = true;
+                candidate[k] = static_cast<int>(v);
+            }
+        }
+        if (valid) {
+            numbers = candidate;
+            return Found::Yes;
+        }
+    }
+    return found;
+}
+
+bool ParseDrawLine(int issue, QStringView text, DrawNumbers& numbers) {
+    return DrawText(text).find(issue, numbers) == DrawText::Found::Yes;
+}
+
+} // namespace pk
