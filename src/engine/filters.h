@@ -26,9 +26,10 @@ struct ConditionInputs {
 ConditionInputs SnapshotCondition(Db& db, int condition, int issue);
 
 struct FilterResult {
-    int kept = 0;          // bets kept by this run
+    int kept = 0;          // bets kept by this run; when skipped, the live bets (all unchanged)
+    int visited = 0;       // live bets the run judged (all of them unless stopped)
     bool skipped = false;  // a history condition with no draw before the issue: nothing changed
-    bool stopped = false;  // the stop flag ended the run part-way
+    bool stopped = false;  // the stop flag was seen after a row; the rest keep their marks
 };
 
 // The statistic of condition k for one bet (the value looked up as k*1000+value).
