@@ -111,18 +111,6 @@ private:
 
 bool allows(const ConditionInputs& in, int m) { return m >= 0 && m < 1000 && in.allowed[static_cast<size_t>(m)]; }
 
-// Writes 序号 and 过滤标记 of the first `count` bets (the ones a run visited).
-void writeFilterMarks(Db& db, const std::vector<Bet>& bets, size_t count) {
-    QSqlQuery q = db.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,过滤标记=? WHERE ID=?"));
-    for (size_t i = 0; i < count && i < bets.size(); ++i) {
-        const Bet& b = bets[i];
-        q.bindValue(0, b.seq);
-        q.bindValue(1, b.filterMark);
-        q.bindValue(2, b.id);
-        Db::run(q);
-    }
-}
-
 } // namespace
 
 int ConditionStatistic(const ConditionInputs& in, const BetNumbers& bet) {
@@ -166,17 +154,42 @@ FilterResult ApplyConditionInMemory(const ConditionInputs& in, std::vector<Bet>&
 
 FilterResult ApplyCondition(Db& db, int condition, int issue, Progress& progress) {
     if (condition < 1 || condition > kConditionCount) return {};
-    const ConditionInputs in = SnapshotCondition(db, condition, issue);
-    std::vector<Bet> bets = LoadIssueBets(db, issue, true);
-    if (bets.empty()) return {};
-    FilterResult r = ApplyConditionInMemory(in, bets, progress);
-    if (r.skipped) return r;
-
-    // The bets were loaded live only, so the visited ones are the first r.visited.
-    Transaction t(db);
-    writeFilterMarks(db, bets, static_cast<size_t>(r.visited));
-    t.commit();
+    FilterRun run(db, issue);
+    const FilterResult r = run.apply(condition, progress);
+    run.write();
     return r;
+}
+
+FilterRun::FilterRun(Db& db, int issue) : db_(db), issue_(issue), bets_(LoadIssueBets(db, issue, true)) {
+    stored_.reserve(bets_.size());
+    for (const Bet& b : bets_) stored_.emplace_back(b.seq, b.filterMark);
+}
+
+FilterResult FilterRun::apply(int condition, Progress& progress) {
+    if (condition < 1 || condition > kConditionCount || liveCount() == 0) return {};
+    return ApplyConditionInMemory(SnapshotCondition(db_, condition, issue_), bets_, progress);
+}
+
+int FilterRun::liveCount() const {
+    int n = 0;
+    for (const Bet& b : bets_)
+        if (b.filterMark >= 0) ++n;
+    return n;
+}
+
+void FilterRun::write() {
+    Transaction t(db_);
+    QSqlQuery q = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,过滤标记=? WHERE ID=?"));
+    for (size_t i = 0; i < bets_.size(); ++i) {
+        const Bet& b = bets_[i];
+        if (stored_[i] == std::pair(b.seq, b.filterMark)) continue;
+        q.bindValue(0, b.seq);
+        q.bindValue(1, b.filterMark);
+        q.bindValue(2, b.id);
+        Db::run(q);
+    }
+    t.commit();
+    for (size_t i = 0; i < bets_.size(); ++i) stored_[i] = {bets_[i].seq, bets_[i].filterMark};
 }
 
 } // namespace pk

@@ -8,6 +8,7 @@
 #include "platform/progress.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pk {
@@ -42,5 +43,25 @@ FilterResult ApplyConditionInMemory(const ConditionInputs& in, std::vector<Bet>&
 // The same on the database: loads the issue's live bets, filters, writes the marks
 // back in one transaction. k outside 1..14 returns a zero result and touches nothing.
 FilterResult ApplyCondition(Db& db, int condition, int issue, Progress& progress = noProgress());
+
+// A whole condition loop on one load and one write: the issue's live bets are
+// loaded once, each apply() takes its own snapshot at its start and filters in
+// memory, and write() stores the changed 序号 and 过滤标记 in one transaction.
+// Results are those of ApplyCondition run condition after condition.
+class FilterRun {
+public:
+    FilterRun(Db& db, int issue);
+    FilterResult apply(int condition, Progress& progress = noProgress());
+    void write();
+    int issue() const { return issue_; }
+    int liveCount() const;  // bets with 过滤标记 >= 0 now
+    const std::vector<Bet>& bets() const { return bets_; }
+
+private:
+    Db& db_;
+    int issue_ = 0;
+    std::vector<Bet> bets_;
+    std::vector<std::pair<int, int>> stored_;  // 序号 and 过滤标记 as last written
+};
 
 } // namespace pk
