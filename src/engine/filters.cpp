@@ -1,5 +1,6 @@
 #include "engine/filters.h"
 
+#include "engine/conditiontable.h"
 #include "history/caipiao.h"
 #include "platform/db.h"
 
@@ -12,14 +13,6 @@ bool isZoneCondition(int k) { return k >= 9 && k <= 14; }
 
 // Zone conditions 9..11 and 12..14 count the letters A, B, C of their column.
 char zoneLetterOf(int k) { return static_cast<char>('A' + (k - 9) % 3); }
-
-// 值 allows a value only when it holds a number above 0; NULL or anything else does not.
-bool isAllowedValue(const QVariant& v) {
-    if (v.isNull()) return false;
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    return ok && n > 0;
-}
 
 } // namespace
 
@@ -34,7 +27,7 @@ ConditionInputs SnapshotCondition(Db& db, int condition, int issue) {
                           {base, base + 1000});
     while (q.next()) {
         const int v = q.value(0).toInt() - base;
-        if (v >= 0 && v < 1000) in.allowed[static_cast<size_t>(v)] = isAllowedValue(q.value(1));
+        if (v >= 0 && v < 1000) in.allowed[static_cast<size_t>(v)] = IsAllowedCodeValue(q.value(1));
     }
 
     if (isZoneCondition(condition)) {
