@@ -2,6 +2,9 @@
 // The fourteen filter conditions. Each filter run takes a snapshot of its inputs
 // at its start (allowed values of its block of 参数表, zone letters, history
 // window), so nothing that happens while events are pumped can change them.
+// FilterResult: `visited` was added; `kept` of a skipped run is the live count,
+// so a driver can carry it on as the remaining count; `stopped` is set whenever
+// the stop flag was seen, also after the last row.
 
 #include "engine/bets.h"
 #include "history/window.h"
@@ -47,7 +50,9 @@ FilterResult ApplyCondition(Db& db, int condition, int issue, Progress& progress
 // A whole condition loop on one load and one write: the issue's live bets are
 // loaded once, each apply() takes its own snapshot at its start and filters in
 // memory, and write() stores the changed 序号 and 过滤标记 in one transaction.
-// Results are those of ApplyCondition run condition after condition.
+// Results are those of ApplyCondition run condition after condition. This is the
+// driver's path: over 26,334 bets the fourteen conditions cost one load and one
+// write in all, where ApplyCondition pays a load and a write per condition.
 class FilterRun {
 public:
     FilterRun(Db& db, int issue);
