@@ -2,12 +2,16 @@
 // The fourteen filter conditions. Each filter run takes a snapshot of its inputs
 // at its start (allowed values of its block of 参数表, zone letters, history
 // window), so nothing that happens while events are pumped can change them.
+// FilterResult: `visited` was added; `kept` of a skipped run is the live count,
+// so a driver can carry it on as the remaining count; `stopped` is set whenever
+// the stop flag was seen, also after the last row.
 
 #include "engine/bets.h"
 #include "history/window.h"
 #include "platform/progress.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pk {
@@ -26,9 +30,10 @@ struct ConditionInputs {
 ConditionInputs SnapshotCondition(Db& db, int condition, int issue);
 
 struct FilterResult {
-    int kept = 0;          // bets kept by this run
+    int kept = 0;          // bets kept by this run; when skipped, the live bets (all unchanged)
+    int visited = 0;       // live bets the run judged (all of them unless stopped)
     bool skipped = false;  // a history condition with no draw before the issue: nothing changed
-    bool stopped = false;  // the stop flag ended the run part-way
+    bool stopped = false;  // the stop flag was seen after a row; the rest keep their marks
 };
 
 // The statistic of condition k for one bet (the value looked up as k*1000+value).
@@ -41,5 +46,27 @@ FilterResult ApplyConditionInMemory(const ConditionInputs& in, std::vector<Bet>&
 // The same on the database: loads the issue's live bets, filters, writes the marks
 // back in one transaction. k outside 1..14 returns a zero result and touches nothing.
 FilterResult ApplyCondition(Db& db, int condition, int issue, Progress& progress = noProgress());
+
+// A whole condition loop on one load and one write: the issue's live bets are
+// loaded once, each apply() takes its own snapshot at its start and filters in
+// memory, and write() stores the changed 序号 and 过滤标记 in one transaction.
+// Results are those of ApplyCondition run condition after condition. This is the
+// driver's path: over 26,334 bets the fourteen conditions cost one load and one
+// write in all, where ApplyCondition pays a load and a write per condition.
+class FilterRun {
+public:
+    FilterRun(Db& db, int issue);
+    FilterResult apply(int condition, Progress& progress = noProgress());
+    void write();
+    int issue() const { return issue_; }
+    int liveCount() const;  // bets with 过滤标记 >= 0 now
+    const std::vector<Bet>& bets() const { return bets_; }
+
+private:
+    Db& db_;
+    int issue_ = 0;
+    std::vector<Bet> bets_;
+    std::vector<std::pair<int, int>> stored_;  // 序号 and 过滤标记 as last written
+};
 
 } // namespace pk

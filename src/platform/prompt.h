@@ -51,12 +51,11 @@ public:
     std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText) override {
         Q_UNUSED(title);
         asked << text;
-        if (!inputs.empty()) {
-            auto a = inputs.front();
-            inputs.pop_front();
-            return a;
-        }
-        return defaultText;
+        if (inputs.empty()) return defaultText;
+        std::optional<QString> a;
+        a.swap(inputs.front());
+        inputs.pop_front();
+        return a;
     }
     void beep() override { ++beeps; }
     QStringList texts() const {

@@ -1,0 +1,126 @@
+#include "engine/conditiontable.h"
+
+#include "engine/conditions.h"
+#include "engine/filters.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pk {
+
+bool IsAllowedCodeValue(const QVariant& value) {
+    if (value.isNull()) return false;
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    return ok && n > 0;
+}
+
+qint64 LeadingNumber(const QString& text) {
+    // Blanks, tabs and line breaks do not end a number typed as text.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) s += c;
+
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto isDigit = [&](qsizetype at) { return at < n && s[at] >= QLatin1Char('0') && s[at] <= QLatin1Char('9'); };
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+    const qsizetype digitsStart = i;
+    while (isDigit(i)) ++i;
+    bool anyDigit = i > digitsStart;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        const qsizetype f = ++i;
+        while (isDigit(i)) ++i;
+        anyDigit = anyDigit || i > f;
+    }
+    if (!anyDigit) return 0;
+    qsizetype end = i;
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) ++j;
+        const qsizetype e = j;
+        while (isDigit(j)) ++j;
+        if (j > e) end = j;
+    }
+    bool ok = false;
+    const double v = s.left(end).toDouble(&ok);
+    if (!ok && !std::isinf(v)) return 0;
+    // Far outside anything a caller accepts: saturate rather than wrap.
+    constexpr double kLimit = 9.0e18;
+    if (!(v < kLimit)) return std::numeric_limits<qint64>::max();
+    if (!(v > -kLimit)) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::nearbyint(v));  // default rounding: half to even
+}
+
+bool SetConditionRange(Db& db, int k, qint64 low, qint64 high, bool add) {
+    if (k < 1 || k > kConditionCount) return false;
+    // Only codes k*1000 .. k*1000+999 belong to condition k.
+    if (low < 0 || high > 999 || low > high) return false;
+    const qint64 base = qint64(k) * 1000;
+    const qint64 inRange = db.scalar(QStringLiteral("SELECT count(*) FROM 参数表 WHERE 参数>=? AND 参数<=?"),
+                                     {base + low, base + high}, 0)
+                               .toLongLong();
+    if (inRange == 0) return false;
+
+    Transaction t(db);
+    if (!add) db.exec(QStringLiteral("UPDATE 参数表 SET 值=0 WHERE 参数>=? AND 参数<?"), {base, base + 1000});
+    db.exec(QStringLiteral("UPDATE 参数表 SET 值=1 WHERE 参数>=? AND 参数<=?"), {base + low, base + high});
+    t.commit();
+    return true;
+}
+
+QString DescribeConditionValues(Db& db, int k) {
+    if (k < 1 || k > kConditionCount) return {};
+    const qint64 base = qint64(k) * 1000;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 WHERE 参数>=? AND 参数<? ORDER BY 参数"),
+                          {base, base + 1000});
+    QStringList runs;
+    int start = -1, last = -1;
+    auto close = [&] {
+        if (start < 0) return;
+        runs << (start == last ? QString::number(start)
+                               : QString::number(start) + QStringLiteral("≤值≤") + QString::number(last));
+        start = -1;
+    };
+    while (q.next()) {
+        const int v = static_cast<int>(q.value(0).toLongLong() - base);
+        const bool allowed = IsAllowedCodeValue(q.value(1));
+        // A missing code is not allowed, so a gap in the codes ends a run too.
+        if (start >= 0 && (!allowed || v != last + 1)) close();
+        if (allowed) {
+            if (start < 0) start = v;
+            last = v;
+        }
+    }
+    close();
+    return runs.join(QStringLiteral(" 或 "));
+}
+
+BoundTexts ShowConditionRange(int k) {
+    const ConditionInfo& c = conditionInfo(k);
+    return {QString::number(c.defaultLow), QString::number(c.defaultHigh)};
+}
+
+ConditionEdit EditConditionRange(Db& db, Prompt& prompt, int k, int button, const QString& lowText,
+                                 const QString& highText) {
+    ConditionEdit r;
+    if (button != 0 && button != 1) return r;
+    r.handled = true;
+    const bool add = button == 1;
+    const QString caption = add ? QStringLiteral("增加条件") : QStringLiteral("修改条件");
+    r.changed = SetConditionRange(db, k, LeadingNumber(lowText), LeadingNumber(highText), add);
+    if (r.changed) r.label = DescribeConditionValues(db, k);
+    r.message = caption + QString::fromUtf16(r.changed ? kConditionEditDone : kConditionEditFailed);
+    prompt.message(r.message, BoxIcon::Information);
+    return r;
+}
+
+QString ShowConditionSetting(Prompt& prompt, int k, const QString& labelText) {
+    const QString text = QString::fromUtf16(conditionInfo(k).check) +
+                         (labelText.isEmpty() ? QStringLiteral("无设置!") : labelText);
+    prompt.message(text);
+    return text;
+}
+
+} // namespace pk
