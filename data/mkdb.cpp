@@ -1,5 +1,6 @@
 // Build step: makes the shipped history database and its backup copy.
-// usage: pelorapk-mkdb OUT_DB OUT_BACKUP schema.sql content.sql
+// usage: pelorapk-mkdb OUT_DB OUT_BACKUP schema.sql content.sql [history.txt]
+// The history text is imported the way the program itself stores draws.
 
 #include "history/shipped.h"
 #include "platform/db.h"
@@ -18,12 +19,21 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 5) {
-        std::fprintf(stderr, "usage: pelorapk-mkdb OUT_DB OUT_BACKUP schema.sql content.sql\n");
+        std::fprintf(stderr, "usage: pelorapk-mkdb OUT_DB OUT_BACKUP schema.sql content.sql [history.txt]\n");
         return 2;
     }
     try {
         const QString tmp = a[1] + QStringLiteral(".building");
         pk::BuildShippedDatabase(tmp, readAll(a[3]), readAll(a[4]));
+        if (a.size() > 5) {
+            const QString conn = QStringLiteral("pk-import");
+            {
+                pk::Db db = pk::Db::openExisting(tmp, conn, pk::mainTables());
+                const int draws = pk::ImportHistoryText(db, readAll(a[5]));
+                std::printf("pelorapk-mkdb: %d draws imported\n", draws);
+            }
+            pk::Db::closeConnection(conn);
+        }
         QFile::remove(a[2]);
         if (!QFile::copy(tmp, a[2])) throw std::runtime_error("cannot write the backup copy");
         QFile::remove(a[1]);

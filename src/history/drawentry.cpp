@@ -10,6 +10,18 @@ namespace pk {
 
 namespace {
 
+// Passes the steps on (events are still pumped) but never stops: the statistics
+// of written draws are never left half done.
+class WithoutStop : public Progress {
+public:
+    explicit WithoutStop(Progress& inner) : inner_(inner) {}
+    void step(qint64 done, qint64 total) override { inner_.step(done, total); }
+    bool stopRequested() const override { return false; }
+
+private:
+    Progress& inner_;
+};
+
 constexpr qint64 kRunCap = qint64(1) << 40;  // far above any issue; keeps a long run finite
 
 } // namespace
@@ -76,7 +88,8 @@ bool DrawBatch::add(int issue, const DrawNumbers& numbers, QString* error) {
 
 bool DrawBatch::commit(Progress& progress, QString* error) {
     try {
-        if (written_ > 0) ComputeDrawStatistics(db_, attributes_, first_, GetLatestIssue(db_), progress);
+        WithoutStop steps(progress);
+        if (written_ > 0) ComputeDrawStatistics(db_, attributes_, first_, GetLatestIssue(db_), steps);
         transaction_.commit();
     } catch (const DbError& e) {
         if (error) *error = e.message();
