@@ -52,7 +52,7 @@ public:
 
 private:
     Db& db_;
-    const NumberAttributes& attributes_;
+    const NumberAttributes attributes_;  // a copy: events pumped meanwhile may edit the zones
     Transaction transaction_;
     QSqlQuery upsert_;
     int first_ = INT_MAX;
