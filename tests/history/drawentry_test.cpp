@@ -328,6 +328,13 @@ private slots:
         QCOMPARE(prompt.shown.front().icon, message == QStringLiteral("已成功更新!") ? BoxIcon::Information : BoxIcon::Critical);
         QTEST(t.db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录")).toInt(), "stored");
         if (out.succeeded) QCOMPARE(out.nextIssue, GetLatestIssue(t.db) + 1);
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数>2020001"));
+        while (q.next()) {  // each draw with its own numbers, whatever failed before it
+            DrawNumbers inText{};
+            QVERIFY(ParseDrawLine(q.value(0).toInt(), QString::fromLatin1(body), inText));
+            QCOMPARE((DrawNumbers{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()}),
+                     inText);
+        }
         t.db.exec(QStringLiteral("DROP TRIGGER IF EXISTS fail"));
         if (failing.contains(QStringLiteral("UPDATE"))) QCOMPARE(historyRows(t.db), before);  // nothing half-written
         else QCOMPARE(historyRows(t.db), freshlyComputed(t.db, a));
