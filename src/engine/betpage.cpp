@@ -53,7 +53,7 @@ int DefaultIssueFromGrid(const QString& cellText, int fallback) {
     return AnswerNumber(cellText);
 }
 
-OperationResult BetOperations::run(int index, const BetPageInputs& inputs) {
+OperationResult BetOperations::run(int index, BetPageInputs inputs) {
     // Closing steps of the frame, whatever happened in the operation.
     struct Frame {
         OperationReport& r;

@@ -81,7 +81,8 @@ public:
 
     // One click of an operation button: the common frame around the operation of
     // the index (an index outside 0..5 runs nothing). The closing steps always run.
-    OperationResult run(int index, const BetPageInputs& inputs);
+    // The inputs are a copy: events handled while it runs cannot change them.
+    OperationResult run(int index, BetPageInputs inputs);
 
 private:
     OperationResult generate(const BetPageInputs& in);
