@@ -198,6 +198,7 @@ void BetPageTest::generationStopped() {
     QVERIFY(r.stopped);
     QCOMPARE(r.count, 100);
     QCOMPARE(CountIssueBets(t.db, 2026001), 100);
+    QCOMPARE(t.db.scalar(QStringLiteral("SELECT min(ID) FROM 日志表")).toInt(), 1);  // an empty table starts at 1
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("初始化已停止!共 100 注！")});
     QCOMPARE(report.maximum, 26335.0);
     QVERIFY(!report.stopFlag);  // cleared by the frame
