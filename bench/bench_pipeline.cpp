@@ -1,0 +1,139 @@
+// pipeline: the bet page's drivers one after the other on a copy of the database:
+// generation (earlier bets of the issue deleted), filter and reduce with every
+// enabled condition ticked, final pick of K, draw check when the issue's draw is
+// stored, export to a temporary workbook. One line per stage, then peak memory.
+#include "bench.h"
+
+#include "engine/betpage.h"
+#include "engine/conditions.h"
+#include "history/window.h"
+#include "platform/db.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+std::vector<int> parseNumbers(const QString& text) {
+    std::vector<int> out;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList range = part.trimmed().split(QLatin1Char('-'));
+        const int a = range.value(0).toInt();
+        const int b = range.size() > 1 ? range[1].toInt() : a;
+        for (int n = a; n <= b; ++n) out.push_back(n);
+    }
+    return out;
+}
+
+// Times the reduction apart from the filters: its status caption marks the switch.
+class TimingReport : public pk::OperationReport {
+public:
+    QElapsedTimer clock;
+    double reductionStart = -1;
+    std::function<void()> atReduction;
+    void setStatus(const QString& caption) override {
+        if (caption.startsWith(QStringLiteral("正在进行缩水处理"))) {
+            reductionStart = bench::msSince(clock);
+            if (atReduction) atReduction();
+        }
+    }
+    QString tip;
+    QString tipText() const override { return tip; }
+    void setTipText(const QString& t) override { tip = t; }
+};
+
+void line(const char* stage, qint64 rows, double ms) {
+    std::printf("stage=%s rows=%lld ms=%.1f\n", stage, static_cast<long long>(rows), ms);
+    std::fflush(stdout);
+}
+
+int run(const bench::Args& args) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("bench.db"));
+    if (!QFile::copy(args.get(QStringLiteral("db")), copy)) throw std::runtime_error("cannot copy --db");
+    int issue = args.get(QStringLiteral("issue")).toInt();
+    const int guarantee = args.get(QStringLiteral("guarantee"), QStringLiteral("4")).toInt();
+    const int wish = args.get(QStringLiteral("pick"), QStringLiteral("20")).toInt();
+    if (guarantee < 3 || guarantee > 5) throw std::runtime_error("--guarantee must be 3, 4 or 5");
+
+    {
+        pk::Db db = pk::Db::openExisting(copy, QStringLiteral("bench"), pk::mainTables());
+        if (issue <= 0) issue = pk::GetLatestIssue(db) + 1;
+
+        pk::BetPageInputs in;
+        in.picked = parseNumbers(args.get(QStringLiteral("picked"), QStringLiteral("1-22")));
+        in.bankers = parseNumbers(args.get(QStringLiteral("bankers")));
+        for (int n : in.bankers) std::erase(in.picked, n);
+        in.guaranteeType = guarantee == 5 ? 0 : guarantee == 4 ? 1 : 2;
+        in.gridIssueText = QString::number(issue);
+        in.exportPath = dir.filePath(QStringLiteral("bets.xlsx"));
+        // Every enabled condition: the custom-zone ones only while their zone holds numbers.
+        for (int k = 1; k <= 11; ++k) in.ticked[static_cast<size_t>(k)] = true;
+        for (int k = 12; k <= 14; ++k) {
+            const QString letter(QChar(u'A' + (k - 12)));
+            in.ticked[static_cast<size_t>(k)] =
+                db.scalar(QStringLiteral("SELECT count(*) FROM 号码特性 WHERE 所属自定义区间=?"), {letter}, 0).toInt() > 0;
+        }
+
+        pk::ScriptedPrompt prompt;
+        TimingReport report;
+        pk::BetOperations ops(db, prompt, report);
+        QElapsedTimer total;
+        total.start();
+
+        prompt.inputs = {QString::number(issue)};
+        prompt.answers = {pk::BoxAnswer::Yes};
+        report.clock.start();
+        pk::OperationResult r = ops.run(0, in);
+        line("generation", r.count, bench::msSince(report.clock));
+
+        prompt.inputs = {QString::number(issue)};
+        prompt.answers.clear();
+        qint64 filtered = 0;
+        double countMs = 0;
+        report.atReduction = [&] {
+            QElapsedTimer c;
+            c.start();
+            filtered = pk::CountIssueBets(db, issue);
+            countMs = bench::msSince(c);
+        };
+        report.reductionStart = -1;
+        report.clock.restart();
+        r = ops.run(1, in);
+        const double all = bench::msSince(report.clock);
+        const double split = report.reductionStart < 0 ? all : report.reductionStart;
+        line("filters", filtered, split);
+        line("reduction", r.count, all - split - countMs);
+
+        prompt.inputs = {QString::number(wish)};
+        report.clock.restart();
+        r = ops.run(2, in);
+        line("finalpick", r.count, bench::msSince(report.clock));
+
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录 WHERE 总期数=?"), {issue}, 0).toInt() > 0) {
+            report.clock.restart();
+            r = ops.run(5, in);
+            line("drawcheck", r.count, bench::msSince(report.clock));
+        }
+
+        report.clock.restart();
+        r = ops.run(3, in);
+        if (r.failed) throw std::runtime_error("export failed");
+        line("export", pk::CountIssueBets(db, issue), bench::msSince(report.clock));
+        line("total", pk::CountIssueBets(db, issue), bench::msSince(total) - countMs);
+        for (const QString& t : prompt.texts())
+            if (t.contains(QStringLiteral("出错"))) throw std::runtime_error(t.toStdString());
+    }
+    pk::Db::closeConnection(QStringLiteral("bench"));
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    bench::print(QStringLiteral("peak_mb"), QString::number(usage.ru_maxrss / 1024.0, 'f', 1));
+    return 0;
+}
+
+bench::Register r("pipeline", "--db F --issue I --picked LIST --bankers LIST --guarantee 3|4|5 --pick K", run);
+
+} // namespace

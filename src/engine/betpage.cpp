@@ -1,0 +1,395 @@
+#include "engine/betpage.h"
+
+#include "engine/betview.h"
+#include "engine/conditions.h"
+#include "engine/conditiontable.h"
+#include "engine/filters.h"
+#include "history/window.h"
+
+#include <limits>
+
+namespace pk {
+
+namespace {
+
+const QString kBlankLine = QStringLiteral("\r\n\r\n");
+
+// Each row of a stage's loop: the page pumps events, and for generation and the
+// draw check the bar follows the row count.
+class RowProgress : public Progress {
+public:
+    RowProgress(OperationReport& report, bool followBar) : report_(report), follow_(followBar) {}
+    void step(qint64 done, qint64 total) override {
+        if (follow_ && done <= total) report_.setProgressValue(static_cast<double>(done));
+        report_.pump();
+    }
+    bool stopRequested() const override { return report_.stopRequested(); }
+
+private:
+    OperationReport& report_;
+    bool follow_;
+};
+
+QString issuePrompt() {
+    return QStringLiteral("请输入期号：") + kBlankLine +
+           QStringLiteral("[注意,由于不同期号对应的历史数据不同,其过滤缩水后的结果也会不相同！]");
+}
+
+} // namespace
+
+void OperationReport::showOperationTip(const QString& text, bool prepend) {
+    setTipText(ComposeOperationTip(tipText(), text, prepend));
+}
+
+int AnswerNumber(const std::optional<QString>& answer) {
+    if (!answer) return 0;
+    const qint64 v = LeadingNumber(*answer);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
+    return static_cast<int>(v);
+}
+
+int DefaultIssueFromGrid(const QString& cellText, int fallback) {
+    if (cellText.trimmed().isEmpty()) return fallback;
+    return AnswerNumber(cellText);
+}
+
+OperationResult BetOperations::run(int index, BetPageInputs inputs) {
+    // Closing steps of the frame, whatever happened in the operation.
+    struct Frame {
+        OperationReport& r;
+        explicit Frame(OperationReport& report) : r(report) { r.setBusy(true); }
+        ~Frame() {
+            try {
+                r.clearStop();
+                r.setProgressValue(0);
+                r.setStatus(QString());
+                r.showProgress(false);
+                r.setBusy(false);
+            } catch (...) {
+            }
+        }
+    } frame(report_);
+
+    stage_.clear();
+    stageIssue_ = 0;
+    OperationResult result;
+    try {
+        switch (index) {
+        case 0: result = generate(inputs); break;
+        case 1: result = filterReduce(inputs); break;
+        case 2: result = finalPick(inputs); break;
+        case 3: result = exportBets(inputs); break;
+        case 4: result = deleteAll(); break;
+        case 5: result = drawCheck(inputs); break;
+        default: break;
+        }
+    } catch (const DbError& e) {
+        // The stage's transaction has rolled back; tell which stage, and where the issue stands.
+        QString text = QStringLiteral("%1出错！本步的改动已撤销。").arg(stage_);
+        if (stageIssue_ > 0) {
+            try {
+                text += QStringLiteral("第%1期现有 %2 注。").arg(stageIssue_).arg(CountIssueBets(db_, stageIssue_));
+            } catch (const DbError&) {
+            }
+        }
+        fail(text + QStringLiteral("\r\n") + e.message());
+        result.failed = true;
+        try {
+            report_.showBetRecords(false);
+        } catch (const DbError&) {
+        }
+    }
+    return result;
+}
+
+void BetOperations::fail(const QString& text) {
+    prompt_.message(text, BoxIcon::Exclamation);
+    report_.showOperationTip(text, true);
+}
+
+int BetOperations::askIssue(int defaultIssue) {
+    return AnswerNumber(prompt_.input(issuePrompt(), QString(), QString::number(defaultIssue)));
+}
+
+OperationResult BetOperations::generate(const BetPageInputs& in) {
+    OperationResult res;
+    stage_ = QStringLiteral("初始化");
+    const NumberPick pick = NumberPick::from(in.picked, in.bankers);
+    const int count = pick.combinationCount();
+    const double maximum = static_cast<double>(count) + 1;
+    report_.setProgressMaximum(maximum);
+    report_.setProgressValue(0);
+    report_.setStatus(QStringLiteral("初始化进行中。。。。。。"));
+    report_.showProgress(true);
+
+    const int issue = askIssue(GetLatestIssue(db_) + 1);
+    res.issue = issue;
+    if (issue < 1) return res;
+    if (count <= 0) {
+        const QString text = QStringLiteral("号码还没有选取,或者已选的号码个数太少!请先选取号码(在'过滤条件'中)！");
+        prompt_.message(text, BoxIcon::Information);
+        report_.showOperationTip(text, false);
+        return res;
+    }
+
+    const int existing = CountIssueBets(db_, issue);
+    bool deleteEarlier = false;
+    if (existing > 0)
+        deleteEarlier = prompt_.message(QStringLiteral("该期数已有记录存在日志表中!要删除它吗？\r\n按'是',删除它;按'否'保留它!"),
+                                        BoxIcon::Information, BoxButtons::YesNo, QStringLiteral("信息提示")) == BoxAnswer::Yes;
+    const qint64 base = deleteEarlier ? 0 : existing;
+
+    RowProgress rows(report_, true);
+    bool stopped = false;
+    const std::vector<BetNumbers> bets = EnumerateBets(pick, rows, base, static_cast<qint64>(maximum), &stopped);
+    stageIssue_ = issue;
+    res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier);
+    res.ran = true;
+    res.stopped = stopped;
+    prompt_.message(QStringLiteral("%1%2 注！").arg(stopped ? QStringLiteral("初始化已停止!共 ") : QStringLiteral("初始化选号完成!共 ")).arg(res.count),
+                    BoxIcon::Information);
+    report_.showBetRecords(false);
+    return res;
+}
+
+OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
+    OperationResult res;
+    stage_ = QStringLiteral("过滤");
+    // The zone filters read the custom-zone letters from the table.
+    if (in.saveAttributes) in.saveAttributes();
+    const int issue = askIssue(DefaultIssueFromGrid(in.gridIssueText, 0));
+    res.issue = issue;
+    if (issue < 1) return res;
+
+    int n = 0;  // reduction degree, 0 until chosen
+    int remaining = CountIssueBets(db_, issue);
+    std::vector<Bet> bets;
+    ReduceResult reduced;
+    bool stop = false;
+    double bar = 0;
+    if (remaining == 0) {
+        prompt_.message(QStringLiteral("无号码要过滤缩水！请先'初始化'！"));
+    } else {
+        res.ran = true;
+        report_.setProgressMaximum(16);
+        report_.setProgressValue(0);
+        report_.setStatus(QStringLiteral("过滤缩水进行中。。。。。。"));
+        report_.showProgress(true);
+
+        RowProgress rows(report_, false);
+        FilterRun run(db_, issue);
+        QString tip;
+        for (int k = 1; k <= kConditionCount; ++k) {
+            bar = k;
+            report_.setProgressValue(bar);
+            const QString name = conditionName(k);
+            report_.setStatus(name + QStringLiteral("过滤进行中..."));
+            QString line = QStringLiteral("：过滤完成,过滤后余 %1 注！");
+            if (in.ticked[static_cast<size_t>(k)]) {
+                const FilterResult r = run.apply(k, rows);
+                if (r.skipped) {
+                    // No draw before the issue to compare with: the bets stay as they were.
+                    if (k == 5) prompt_.message(QStringLiteral("历史记录不足,邻号过滤失败！"), BoxIcon::Information);
+                    line = QStringLiteral("：历史记录不足,未过滤,余 %1 注！");
+                } else if (r.stopped) {
+                    remaining = run.liveCount();
+                    line = QStringLiteral("：过滤已停止,余 %1 注！");
+                    stop = true;
+                } else {
+                    remaining = r.kept;
+                }
+            }
+            prompt_.beep();
+            tip = name + line.arg(remaining) + kBlankLine + tip;
+            report_.showOperationTip(tip, false);
+            if (remaining < 1) break;
+            if (stop || report_.stopRequested()) {
+                stop = true;
+                break;
+            }
+        }
+        stop = stop || report_.stopRequested();
+
+        {
+            Transaction t(db_);
+            run.write();
+            if (!stop) db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 过滤标记<0 AND 总期数=?"), {issue});
+            t.commit();
+        }
+        report_.pump();
+
+        if (!stop) {
+            n = in.guaranteeType == 0 ? 5 : in.guaranteeType == 2 ? 3 : 4;
+            if (n == 5)
+                prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！你选择了“不缩水”.全部的过滤缩水操作完成！"));
+            else
+                prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！下一步保 %1 型缩水...").arg(n));
+            report_.selectBetPage();
+            report_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
+            stage_ = QStringLiteral("缩水");
+            // After the deletion the issue's rows are exactly the live bets of the run.
+            for (const Bet& b : run.bets())
+                if (b.filterMark >= 0) bets.push_back(b);
+            reduced = ReduceBetsInMemory(n, bets, rows);
+            remaining = reduced.kept;
+            report_.setProgressValue(++bar);
+        }
+    }
+
+    // Closing, also after a stop and for an issue without rows.
+    stage_ = n ? QStringLiteral("缩水") : stage_;
+    {
+        Transaction t(db_);
+        if (!bets.empty()) {
+            // `bets` is every row of the issue here: mark them all removed in one
+            // statement, then write only the kept and undecided ones.
+            db_.exec(QStringLiteral("UPDATE 日志表 SET 缩水标记=-1 WHERE 总期数=?"), {issue});
+            QSqlQuery q = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
+            for (const Bet& b : bets) {
+                if (b.reduceMark < 0) continue;
+                q.bindValue(0, b.seq);
+                q.bindValue(1, b.reduceMark);
+                q.bindValue(2, b.id);
+                Db::run(q);
+            }
+        }
+        db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 缩水标记<0 AND 总期数=?"), {issue});
+        t.commit();
+    }
+    res.stopped = stop || reduced.stopped;
+    res.count = reduced.stopped ? CountIssueBets(db_, issue) : remaining;
+    if (n == 4 || n == 3) {
+        prompt_.beep();
+        const QString text = reduced.stopped
+            ? QStringLiteral("保 %1 型缩水已停止！余： %2 注。  ").arg(n).arg(res.count)
+            : QStringLiteral("保 %1 型缩水完成！缩水后余： %2 注。  ").arg(n).arg(res.count);
+        prompt_.message(text);
+        report_.showOperationTip(text, true);
+        report_.selectBetPage();
+    }
+    report_.showBetRecords(false);
+    return res;
+}
+
+OperationResult BetOperations::finalPick(const BetPageInputs& in) {
+    OperationResult res;
+    stage_ = QStringLiteral("精选号码");
+    report_.setProgressMaximum(3);
+    report_.setProgressValue(0);
+    report_.setStatus(QStringLiteral("正在为您挑选号码。。。。。。"));
+    report_.showProgress(true);
+    const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_) + 1);
+    res.issue = issue;
+    const int k = AnswerNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
+    report_.setProgressValue(1);
+    if (k < 1) return res;
+
+    res.ran = true;
+    RowProgress rows(report_, false);
+    std::vector<Bet> bets = LoadIssueBets(db_, issue);
+    PickResult picked;
+    if (!bets.empty()) {
+        const std::vector<Bet> before = bets;
+        picked = PickFinalBetsInMemory(k, bets, rows);
+        Transaction t(db_);
+        WriteChangedBetMarks(db_, before, bets);
+        db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 精选标记<0 AND 总期数=?"), {issue});
+        t.commit();
+    }
+    res.count = picked.picked;
+    res.stopped = picked.stopped;
+    if (picked.picked < 1) {
+        const QString text = QStringLiteral("现在还没有号码可供挑选！(请先'初始化'然后'过滤缩水'再试.)");
+        prompt_.message(text);
+        report_.showOperationTip(text, false);
+    } else {
+        report_.pump();
+        const QString text = QStringLiteral("一共为您精心挑选了 %1 注号码！").arg(picked.picked);
+        prompt_.message(text, BoxIcon::Information);
+        report_.showOperationTip(text, false);
+        report_.showBetRecords(false);
+    }
+    report_.setProgressValue(3);
+    return res;
+}
+
+OperationResult BetOperations::exportBets(const BetPageInputs& in) {
+    OperationResult res;
+    stage_ = QStringLiteral("导出");
+    if (!report_.commitPendingEdit()) return res;
+    if (in.exportPath.isEmpty()) return res;
+    res.ran = true;
+    const QString failure = ExportBetsToWorkbook(db_, in.exportPath);
+    if (!failure.isEmpty()) {
+        prompt_.message(QStringLiteral("无法正常导出数据！"));
+        res.failed = true;
+    }
+    return res;
+}
+
+OperationResult BetOperations::deleteAll() {
+    OperationResult res;
+    stage_ = QStringLiteral("删除");
+    if (prompt_.message(QStringLiteral("确认要删除全部记录吗？"), BoxIcon::Information, BoxButtons::OkCancel) != BoxAnswer::Ok)
+        return res;
+    res.ran = true;
+    DeleteBetRecords(db_);
+    report_.showBetRecords(true);
+    report_.showOperationTip(QStringLiteral("删除记录完成！"), false);
+    return res;
+}
+
+OperationResult BetOperations::drawCheck(const BetPageInputs& in) {
+    OperationResult res;
+    stage_ = QStringLiteral("开奖核对");
+    report_.setStatus(QStringLiteral("开奖核对进行中。。。。。。"));
+    report_.showProgress(true);
+    const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_));
+    res.issue = issue;
+    report_.commitPendingEdit();
+
+    // The bar's range is the number of bets, known once the check has opened them.
+    struct Bar : RowProgress {
+        Bar(OperationReport& r) : RowProgress(r, true), rep(r) {}
+        void step(qint64 done, qint64 total) override {
+            if (total != maximum) rep.setProgressMaximum(static_cast<double>(maximum = total));
+            RowProgress::step(done, total);
+        }
+        OperationReport& rep;
+        qint64 maximum = -1;
+    } bar(report_);
+    const DrawCheckResult r = CheckBetsAgainstDraw(db_, prompt_, issue, bar);
+    report_.pump();
+    res.ran = r.ran;
+    res.count = r.best;
+    res.stopped = r.stopped;
+
+    const QString n = QString::number(r.best);
+    QString message, tip;
+    switch (r.best) {
+    case 5:
+        message = tip = QStringLiteral("开奖核对完成！恭喜您！！！最好成绩为：中%1个号码！一等奖！！！").arg(n);
+        break;
+    case 4:
+        message = QStringLiteral("开奖核对完成！恭喜您！！最好成绩为：中%1个号码！二等奖！！！").arg(n);
+        tip = QStringLiteral("开奖核对完成！恭喜您！！最好成绩为：中%1个号码！").arg(n);
+        break;
+    case 3:
+        message = QStringLiteral("开奖核对完成！恭喜您！最好成绩为：中%1个号码！三等奖 ！！！").arg(n);
+        tip = QStringLiteral("开奖核对完成！恭喜您！最好成绩为：中%1个号码！").arg(n);
+        break;
+    case 2:
+    case 1:
+        message = tip = QStringLiteral("开奖核对完成！最好成绩为：中%1个号码！").arg(n);
+        break;
+    default:
+        if (r.ran) message = QStringLiteral("开奖核对完成！无号码中！");
+        break;
+    }
+    if (!message.isEmpty()) prompt_.message(message, BoxIcon::Information);
+    if (!tip.isEmpty()) report_.showOperationTip(tip, false);
+    report_.showBetRecords(false);
+    return res;
+}
+
+} // namespace pk

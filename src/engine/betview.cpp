@@ -1,0 +1,95 @@
+#include "engine/betview.h"
+
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <xlsxwriter.h>
+
+namespace pk {
+
+namespace {
+
+const QString kColumns = QStringLiteral("序号,总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数");
+
+} // namespace
+
+void ShowBetRecords(QSqlQueryModel& model, Db& db, bool empty) {
+    // 99999 is no issue: the grid keeps its columns and shows no row.
+    const QString sql = empty
+        ? QStringLiteral("SELECT %1 FROM 日志表 WHERE 总期数=99999 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns)
+        : QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns);
+    QSqlQuery q(db.handle());
+    if (!q.prepare(sql) || !q.exec()) throw DbError(sql, q.lastError().text());
+    model.setQuery(std::move(q));
+    if (model.lastError().isValid()) throw DbError(sql, model.lastError().text());
+}
+
+const std::array<BetColumnFormat, 8>& BetGridFormat() {
+    static const std::array<BetColumnFormat, 8> f{{
+        {u"序号", 780, 0x00C0FFFFu},
+        {u"总期数", 1000, 0x00C0FFFFu},
+        {u"号码1", 800, std::nullopt},
+        {u"号码2", 800, std::nullopt},
+        {u"号码3", 800, std::nullopt},
+        {u"号码4", 800, std::nullopt},
+        {u"号码5", 800, std::nullopt},
+        {u"买中号码个数", 1300, 0x00C0FFFFu},
+    }};
+    return f;
+}
+
+void DeleteBetRecords(Db& db) {
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM 日志表"));
+    t.commit();
+}
+
+QString ExportBetsToWorkbook(Db& db, const QString& path) {
+    if (path.isEmpty()) return QStringLiteral("no target file");
+    QSqlQuery q;
+    try {
+        q = db.exec(QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 序号 ASC,ID ASC").arg(kColumns));
+    } catch (const DbError& e) {
+        return e.message();
+    }
+
+    // Rows go out in order, so the sheet need not be held in memory.
+    const QByteArray tmp = QFile::encodeName(paths::privateTempDir());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmp.isEmpty() ? nullptr : const_cast<char*>(tmp.constData());
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    if (!wb) return QStringLiteral("cannot create the workbook");
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "sheet1");
+    QString failure;
+    if (!ws) failure = QStringLiteral("cannot add the worksheet");
+    for (lxw_row_t row = 0; failure.isEmpty() && q.next(); ++row) {
+        for (int c = 0; c < 8; ++c) {
+            const QVariant v = q.value(c);
+            if (v.isNull()) continue;
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            const lxw_error err = ok ? worksheet_write_number(ws, row, static_cast<lxw_col_t>(c), d, nullptr)
+                                     : worksheet_write_string(ws, row, static_cast<lxw_col_t>(c),
+                                                              v.toString().toUtf8().constData(), nullptr);
+            if (err != LXW_NO_ERROR) {
+                failure = QString::fromUtf8(lxw_strerror(err));
+                break;
+            }
+        }
+    }
+    if (failure.isEmpty() && q.lastError().isValid()) failure = q.lastError().text();
+    // Closing writes the file: its failure is a failure of the export.
+    const lxw_error closed = workbook_close(wb);
+    if (failure.isEmpty() && closed != LXW_NO_ERROR) failure = QString::fromUtf8(lxw_strerror(closed));
+    return failure;
+}
+
+QString ComposeOperationTip(const QString& oldText, const QString& text, bool prepend) {
+    return prepend ? text + QStringLiteral("\r\n\r\n") + oldText : text + QStringLiteral("\r\n\r\n");
+}
+
+} // namespace pk
