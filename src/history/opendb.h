@@ -3,8 +3,8 @@
 // that feed the grids (all on the main connection), and the distribution database.
 
 #include "platform/db.h"
+#include "platform/gridmodel.h"
 
-#include <QSqlQueryModel>
 #include <memory>
 
 namespace pk {
@@ -17,13 +17,13 @@ struct Databases {
     Db distribution;
     QString distributionPath;
     // The data controls: history (record view), analysis, bets.
-    std::unique_ptr<QSqlQueryModel> history;
-    std::unique_ptr<QSqlQueryModel> analysis;
-    std::unique_ptr<QSqlQueryModel> bets;
+    std::unique_ptr<GridModel> history;
+    std::unique_ptr<GridModel> analysis;
+    std::unique_ptr<GridModel> bets;
 };
 
-// Opens everything in order; throws DbError or UpkeepError on the first failure.
-// `programDir` holds the main database.
+// Opens everything in order; throws DbError or UpkeepError on the first failure,
+// after closing what it had opened. `programDir` holds the main database.
 void OpenDatabases(Databases& out, const QString& programDir);
 // Closes models and connections.
 void CloseDatabases(Databases& dbs);

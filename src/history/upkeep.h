@@ -19,6 +19,14 @@ private:
     QString message_;
 };
 
+// The start-up examination of the database files in `programDir`: a missing main
+// database is restored from the backup, one larger than `maxBytes` is replaced by
+// the backup (kept when there is no backup to replace it with). Returns false when
+// both files are missing. Throws UpkeepError when a copy fails; the files are then
+// as they were.
+inline constexpr qint64 kMaxMainDatabaseBytes = 11685168;
+bool ExamineDatabaseFiles(const QString& programDir, qint64 maxBytes = kMaxMainDatabaseBytes);
+
 // Writes the engine's lock limit to the program's own user settings.
 void SetJetMaxLocksPerFile(int value);
 
@@ -36,6 +44,25 @@ void CompactDatabaseFile(const QString& path, bool backup);
 QString CreateDistributionDatabase();
 
 // Refills 号码分布 from the completed draws of 历史记录, in one transaction.
-void RebuildNumberDistribution(Db& main, Db& distribution);
+// Reports nothing to the user: false when it failed, and the table then keeps
+// its previous content.
+bool RebuildNumberDistribution(Db& main, Db& distribution);
+
+// The file steps of the upkeep. Tests install their own to simulate a full disk
+// or a folder that cannot be written.
+class UpkeepFileOps {
+public:
+    virtual ~UpkeepFileOps() = default;
+    // A durable byte copy of `from` at `to`, which must not exist yet.
+    virtual void copy(const QString& from, const QString& to);
+    // Puts `from` in place of `to` in one step; both in the same folder.
+    virtual void replace(const QString& from, const QString& to);
+    // Removes the file when there is one; throws when it stays.
+    virtual void remove(const QString& path);
+    // Writes a compacted copy of the open database to `to`.
+    virtual void compactInto(Db& db, const QString& to);
+};
+// nullptr restores the real steps. All steps throw UpkeepError.
+void setUpkeepFileOps(UpkeepFileOps* ops);
 
 } // namespace pk

@@ -1,0 +1,41 @@
+#include "history/opendb.h"
+
+#include "history/upkeep.h"
+#include "shell/core/scramble.h"
+
+namespace pk {
+
+void OpenDatabases(Databases& out, const QString& programDir) {
+    try {
+        // One connection serves the procedures and every grid, so it opens first.
+        out.main = Db::openExisting(programDir + QLatin1Char('/') + stored::mainDatabaseName(), kMainConnection, mainTables());
+
+        out.history = std::make_unique<GridModel>();
+        out.history->setSource(out.main, QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数 ASC"));
+        out.analysis = std::make_unique<GridModel>();
+        out.analysis->setSource(out.main, QStringLiteral("select * from 分析表"));
+        // The full view of the bets, until the bet view picks its own.
+        out.bets = std::make_unique<GridModel>();
+        out.bets->setSource(out.main, QStringLiteral("SELECT * FROM 日志表 ORDER BY 总期数, 序号, ID"));
+
+        out.distributionPath = CreateDistributionDatabase();
+        out.distribution = Db::openExisting(out.distributionPath, kDistributionConnection, {QStringLiteral("号码分布")});
+        RebuildNumberDistribution(out.main, out.distribution);
+    } catch (...) {
+        CloseDatabases(out);
+        throw;
+    }
+}
+
+void CloseDatabases(Databases& dbs) {
+    // The models hold queries on the main connection: they go first.
+    dbs.history.reset();
+    dbs.analysis.reset();
+    dbs.bets.reset();
+    dbs.main = Db();
+    dbs.distribution = Db();
+    Db::closeConnection(kMainConnection);
+    Db::closeConnection(kDistributionConnection);
+}
+
+} // namespace pk

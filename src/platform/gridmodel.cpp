@@ -1,0 +1,41 @@
+#include "platform/gridmodel.h"
+
+#include <QSqlError>
+
+namespace pk {
+
+void GridModel::setSource(Db& db, const QString& sql, const QVariantList& binds) {
+    QSqlDatabase oldDb = db_;
+    QString oldSql = sql_;
+    QVariantList oldBinds = binds_;
+    db_ = db.handle();
+    sql_ = sql;
+    binds_ = binds;
+    try {
+        load();
+    } catch (...) {
+        db_ = oldDb;
+        sql_ = oldSql;
+        binds_ = oldBinds;
+        throw;
+    }
+}
+
+void GridModel::refresh() {
+    if (sql_.isEmpty()) return;
+    load();
+}
+
+void GridModel::load() {
+    // The model needs a scrollable query; Db::prepare gives forward-only ones.
+    QSqlQuery q(db_);
+    if (!q.prepare(sql_)) throw DbError(sql_, q.lastError().text());
+    for (const QVariant& v : binds_) q.addBindValue(v);
+    if (!q.exec()) throw DbError(sql_, q.lastError().text());
+    setQuery(std::move(q));
+    if (lastError().isValid()) throw DbError(sql_, lastError().text());
+    // Every row now: a statement left half-read would keep the file's read lock.
+    while (canFetchMore()) fetchMore();
+}
+
+} // namespace pk

@@ -1,0 +1,31 @@
+#pragma once
+// The data source of a grid: a query model on the one main connection that
+// always holds every row of its statement, so a row written elsewhere shows
+// after refresh().
+
+#include "platform/db.h"
+
+#include <QSqlQueryModel>
+
+namespace pk {
+
+class GridModel : public QSqlQueryModel {
+public:
+    explicit GridModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
+
+    // Runs the statement with its bound values on `db` and loads every row.
+    // Throws DbError; on failure the model keeps what it showed.
+    void setSource(Db& db, const QString& sql, const QVariantList& binds = {});
+    // Runs the statement again and loads every row. Throws DbError.
+    void refresh();
+    const QString& sourceSql() const { return sql_; }
+
+private:
+    void load();
+
+    QSqlDatabase db_;
+    QString sql_;
+    QVariantList binds_;
+};
+
+} // namespace pk
