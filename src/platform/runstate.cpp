@@ -1,5 +1,7 @@
 #include "platform/runstate.h"
 
+#include <QCoreApplication>
+
 namespace pk::runstate {
 
 namespace {
@@ -31,5 +33,7 @@ PumpScope::~PumpScope() {
         cb();
     }
 }
+
+void PumpingProgress::step(qint64, qint64) { QCoreApplication::processEvents(); }
 
 } // namespace pk::runstate

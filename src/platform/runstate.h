@@ -3,6 +3,8 @@
 // and stop flags, and how deep the program is inside a long operation that pumps
 // events (so the shell can put off a close until the operation has ended).
 
+#include "platform/progress.h"
+
 #include <functional>
 
 namespace pk::runstate {
@@ -27,6 +29,17 @@ public:
     ~PumpScope();
     PumpScope(const PumpScope&) = delete;
     PumpScope& operator=(const PumpScope&) = delete;
+};
+
+// A progress that pumps pending events once per step while it lives, counted
+// as a pumping operation; stops when the stop flag is set.
+class PumpingProgress : public Progress {
+public:
+    void step(qint64 done, qint64 total) override;
+    bool stopRequested() const override { return runstate::stopRequested(); }
+
+private:
+    PumpScope scope_;
 };
 
 } // namespace pk::runstate
