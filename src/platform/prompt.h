@@ -52,8 +52,11 @@ public:
         Q_UNUSED(title);
         asked << text;
         if (!inputs.empty()) {
-            auto a = inputs.front();
+            // Copied out as a plain text: copying the optional trips a false uninitialised warning.
+            const bool answered = inputs.front().has_value();
+            const QString a = answered ? *inputs.front() : QString();
             inputs.pop_front();
+            if (!answered) return std::nullopt;
             return a;
         }
         return defaultText;
