@@ -1,5 +1,9 @@
 #include "history/caipiao.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace pk {
 
 void CaiPiao::setHistoryRcord(const HistoryWindow& w) {
@@ -26,7 +30,7 @@ int CaiPiao::ChongHaoGeSu() const {
     int n = 0;
     for (auto v : r0)
         for (auto w : r1)
-            if (v == w) {
+            if (w > 0 && v == w) {
                 ++n;
                 break;
             }
@@ -39,13 +43,14 @@ int CaiPiao::LinHaoGeSu() const {
     int n = 0;
     for (auto v : r0)
         for (auto w : r1)
-            if (v == w + 1 || v == w - 1) {
+            if (w > 0 && (v == w + 1 || v == w - 1)) {  // an empty cell (0) is no draw of 01's neighbour
                 ++n;
                 break;
             }
     return n;
 }
 
+// Empty rows (0) of a window shorter than ten draws match no number.
 int CaiPiao::TemperatureN(int n) const {
     if (n <= 0) return 0;
     int rows = n < 10 ? n : 10;
@@ -58,6 +63,75 @@ int CaiPiao::TemperatureN(int n) const {
                     break;
                 }
     return t;
+}
+
+// splitmix32-style finaliser of the seed; the top 24 bits become a float in [0, 1)
+// exactly (a float holds 24 significant bits, so the value never rounds up to 1).
+// Equal seeds always give equal values: the generator keeps no state.
+float DefaultSeededRandom(std::int32_t seed) {
+    std::uint32_t z = static_cast<std::uint32_t>(seed) + 0x9E3779B9u;
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    z ^= z >> 16;
+    return static_cast<float>(z >> 8) / 16777216.0f;
+}
+
+namespace {
+// Nearest integer, halves to the even neighbour, then 1..22.
+int toNumber(double y) {
+    const double r = std::nearbyint(y);  // default rounding mode: to nearest, ties to even
+    const long long k = static_cast<long long>(r);
+    return static_cast<int>(((k % 22) + 22) % 22) + 1;
+}
+} // namespace
+
+int CaiPiao::PredictNumberA(int m, int q) const {
+    const float x = rng_(-(m + q));
+    return toNumber(static_cast<double>(x) * 12345.0 + 1.0);
+}
+
+int CaiPiao::PredictNumberB(int m, int q) const {
+    const float x = rng_(-(m + q));
+    return toNumber(static_cast<double>(x) * 45678.0 + 1.0);
+}
+
+void CaiPiao::ComputeKillCounts() {
+    constexpr int kMethodsA = 8988;
+    constexpr int kMethodsB = 2518;
+    if (!hasHistory_ || curQS <= 0) return;
+    // The seeds -(m + q) must stay 32-bit for every method and issue.
+    const long long highest = static_cast<long long>(beginBit) + kMethodsA + curQS;
+    if (highest > std::numeric_limits<std::int32_t>::max() || beginBit + 1LL + curQS - 3 < 0) return;
+    killCount_.fill(0);
+    killCountBlue_.fill(0);
+    const auto& latest = window_.rows[1];
+    const int lastA = beginBit + kMethodsA;
+    const int lastB = beginBit + kMethodsB;
+    for (int m = beginBit + 1; m <= lastA; ++m) {
+        const int before = PredictNumberA(m, curQS - 1);
+        bool hit = false;
+        for (auto v : latest) hit = hit || v == before;
+        if (hit) ++killCount_[static_cast<size_t>(PredictNumberA(m, curQS))];
+        if (m <= lastB) {
+            bool hitB = false;
+            for (int j = 1; j <= 3; ++j)
+                hitB = hitB || PredictNumberB(m, curQS - j) == window_.rows[static_cast<size_t>(j)][4];
+            if (hitB) ++killCountBlue_[static_cast<size_t>(PredictNumberB(m, curQS))];
+        }
+    }
+    ready_ = true;
+}
+
+int CaiPiao::KillCOUNT(int n) {
+    if (!ready_) ComputeKillCounts();
+    if (n < 1 || n > 22) return -1;
+    return killCount_[static_cast<size_t>(n)];
+}
+
+int CaiPiao::KillCOUNTblue(int n) {
+    if (!ready_) ComputeKillCounts();
+    if (n < 1 || n > 22) return -1;
+    return killCountBlue_[static_cast<size_t>(n)];
 }
 
 } // namespace pk
