@@ -1,3 +1,4 @@
+#include "controls/chrome/frameless.h"
 #include "shell/navigation.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
@@ -123,6 +124,29 @@ private slots:
                 QCOMPARE(m.color, killed.contains(n) ? NumberColorUnlikely : NumberColorFree);
             }
         }
+    }
+
+    // Every resize that leaves the window on screen lays the pages out again.
+    void resizingLaysOutAgain() {
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        o.showWindows = true;
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        QVERIFY(!w->splash());
+        QWidget* win = w->window();
+        win->showNormal();
+        for (QSize size : {QSize(1000, 700), QSize(1400, 900)}) {
+            win->resize(size);
+            QTRY_COMPARE(win->size(), size);
+            const Layout expected = ArrangedLayout(size.width() * 15.0, size.height() * 15.0);
+            for (const char* name : {"FrameSub(6)", "qxButtons_Hmain(3)", "OptionMain(5)"}) {
+                const QString n = QString::fromLatin1(name);
+                QCOMPARE(w->layout().at(n), expected.at(n));
+            }
+            QCOMPARE(w->page(6)->geometry(), toPixels(expected.at(QStringLiteral("FrameSub(6)"))));
+        }
+        QVERIFY(w->requestClose());
     }
 
     void captionsAndTooltips() {
