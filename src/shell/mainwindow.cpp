@@ -2,6 +2,7 @@
 
 #include "controls/button/qxbutton.h"
 #include "controls/chrome/frameless.h"
+#include "history/analysis.h"
 #include "history/upkeep.h"
 #include "history/window.h"
 #include "platform/paths.h"
@@ -372,10 +373,9 @@ void MainWindow::openTarget(const QUrl& url) {
         openExternal(url);
 }
 
-void MainWindow::analyseIssue(int issue, Progress& progress) {
-    // Number analysis of the issue (0: the next one) into 分析表: hook for the analysis domain.
-    Q_UNUSED(issue);
-    Q_UNUSED(progress);
+void MainWindow::analyseIssue(int issue) {
+    // Writes 分析表 for the issue (0: the next one); its outcome is not looked at here.
+    AnalyseNumbers(dbs_.main, issue);
 }
 
 void MainWindow::recountZones() {
@@ -405,13 +405,12 @@ void MainWindow::OptionMain_Click(int index) {
             if (runstate::busy()) prompt_.message(kBusyWarning, BoxIcon::Exclamation);
             // The history grid commits a pending edit here once the history page exists.
             runstate::PumpingProgress progress;
-            analyseIssue(GetLatestIssue(dbs_.main) + 1, progress);
+            analyseIssue(GetLatestIssue(dbs_.main) + 1);
             MarkUnlikelyNumbers(dbs_.main, marks_, progress);
             break;
         }
         case page::BetPage: {
-            runstate::PumpingProgress progress;
-            analyseIssue(0, progress);
+            analyseIssue(0);
             break;
         }
         default:

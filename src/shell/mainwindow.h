@@ -102,7 +102,7 @@ private:
     void releaseAll();
     void OptionMain_Click(int index);
     void recountZones();
-    void analyseIssue(int issue, Progress& progress);
+    void analyseIssue(int issue);
     void ShowOnlyItem(int index);
     void openTarget(const QUrl& url);
 
