@@ -3,12 +3,19 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pk {
 
+namespace {
+const QString kTitle = QStringLiteral("Pelora");
+}
+
+QWidget* WidgetPrompt::owner() const { return parent_ ? parent_ : QApplication::activeWindow(); }
+
 BoxAnswer WidgetPrompt::message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral("pelorapk") : title);
+    QMessageBox box(owner());
+    box.setWindowTitle(title.isEmpty() ? kTitle : title);
     box.setText(text);
     switch (icon) {
     case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -17,25 +24,47 @@ BoxAnswer WidgetPrompt::message(const QString& text, BoxIcon icon, BoxButtons bu
     case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
     case BoxIcon::None: break;
     }
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
     switch (buttons) {
-    case BoxButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case BoxButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case BoxButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case BoxButtons::Ok:
+        ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box.setEscapeButton(ok);
+        break;
+    case BoxButtons::OkCancel:
+        ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
+    case BoxButtons::YesNo:
+        yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        box.setEscapeButton(no);
+        break;
     }
-    switch (box.exec()) {
-    case QMessageBox::Cancel: return BoxAnswer::Cancel;
-    case QMessageBox::Yes: return BoxAnswer::Yes;
-    case QMessageBox::No: return BoxAnswer::No;
-    default: return buttons == BoxButtons::YesNo ? BoxAnswer::No : (buttons == BoxButtons::OkCancel && box.clickedButton() == nullptr ? BoxAnswer::Cancel : BoxAnswer::Ok);
+    box.setDefaultButton(ok ? ok : yes);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    switch (buttons) {
+    case BoxButtons::Ok: return BoxAnswer::Ok;
+    case BoxButtons::OkCancel: return clicked == ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
+    case BoxButtons::YesNo: return clicked == yes ? BoxAnswer::Yes : BoxAnswer::No;
     }
+    return BoxAnswer::Ok;
 }
 
 std::optional<QString> WidgetPrompt::input(const QString& text, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? QStringLiteral("pelorapk") : title,
-                                                 text, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title.isEmpty() ? kTitle : title);
+    dialog.setLabelText(text);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 void WidgetPrompt::beep() { QApplication::beep(); }
