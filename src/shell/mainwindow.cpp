@@ -249,9 +249,8 @@ void MainWindow::SetupCaptionSkin() {
 }
 
 void MainWindow::SetupPrizeTable() {
-    prizeModel_ = std::make_unique<GridModel>();
-    prizeModel_->setSource(dbs_.main, QStringLiteral("SELECT * FROM 复式投注中奖表 ORDER BY 包号个数 ASC, rowid ASC"));
-    prize_->setModel(prizeModel_.get());
+    prize_->bind(dbs_.main);
+    prize_->SetupPrizeTableGrid();
 }
 
 void MainWindow::ArrangeControls() {
@@ -332,8 +331,7 @@ void MainWindow::releaseAll() {
         }
     }
     try {
-        if (prize_) prize_->setModel(nullptr);
-        prizeModel_.reset();
+        if (prize_) prize_->unbind();
     } catch (...) {
     }
     try {
