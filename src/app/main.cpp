@@ -1,45 +1,53 @@
-// The program. Until the main window exists it examines the database files, runs
-// the start-up upkeep, opens the databases and reports what it found.
+// The program: one main window, started and ended by the shell.
 
-#include "history/opendb.h"
-#include "history/upkeep.h"
-#include "history/window.h"
-#include "platform/paths.h"
-#include "shell/core/scramble.h"
+#include "platform/widgets/widgetprompt.h"
+#include "shell/mainwindow.h"
+#include "shell/selftest.h"
 
-#include <QCoreApplication>
-#include <cstdio>
-
-namespace {
-const char* const kFailure = "文件已损坏无法加载,即将退出！";
-}
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <memory>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QString dir = pk::paths::programDir();
-    try {
-        if (!pk::ExamineDatabaseFiles(dir)) {
-            std::fprintf(stderr, "%s\n", qPrintable(pk::stored::bothMissingMessage()));
-            std::fprintf(stderr, "%s\n", kFailure);
-            return 1;
-        }
-        pk::SetJetMaxLocksPerFile(143165576);
-        pk::CompactDatabaseFile(dir + QLatin1Char('/') + pk::stored::mainDatabaseName(), true);
-        pk::Databases dbs;
-        pk::OpenDatabases(dbs, dir);
-        std::printf("pelorapk: %d draws, latest issue %d, %d bets, %d distribution rows\n", dbs.history->rowCount(),
-                    pk::GetLatestIssue(dbs.main), dbs.bets->rowCount(),
-                    dbs.distribution.scalar(QStringLiteral("SELECT count(*) FROM 号码分布"), {}, 0).toInt());
-        pk::CloseDatabases(dbs);
-    } catch (const pk::UpkeepError& e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), kFailure);
-        return 1;
-    } catch (const pk::DbError& e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), kFailure);
-        return 1;
-    } catch (const std::exception&) {
-        std::fprintf(stderr, "%s\n", kFailure);
-        return 1;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelorapk"));
+    // The window decides when the program ends: a refused close keeps it running.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
+
+    const QString selfTestDir = pk::SelfTest::folder();
+    std::unique_ptr<pk::Prompt> prompt;
+    pk::MainWindowOptions options;
+    if (selfTestDir.isEmpty()) {
+        prompt = std::make_unique<pk::WidgetPrompt>();
+    } else {
+        prompt = std::make_unique<pk::LogPrompt>(selfTestDir + QStringLiteral("/prompts.txt"));
+        options.openUrl = [selfTestDir](const QUrl& url) {
+            pk::LogPrompt(selfTestDir + QStringLiteral("/opened.txt")).message(url.toString(), pk::BoxIcon::None,
+                                                                               pk::BoxButtons::Ok, {});
+        };
     }
-    return 0;
+
+    pk::MainWindow window(*prompt, options);
+    QObject::connect(&window, &pk::MainWindow::unloaded, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    switch (window.load()) {
+    case pk::MainWindow::LoadResult::SecondInstance:
+        return 0;
+    case pk::MainWindow::LoadResult::Failed:
+        return 1;
+    case pk::MainWindow::LoadResult::Started:
+        break;
+    }
+    std::unique_ptr<pk::SelfTest> selfTest;
+    if (!selfTestDir.isEmpty()) {
+        selfTest = std::make_unique<pk::SelfTest>(window, selfTestDir, sinceStart);
+        selfTest->start();
+    }
+    return QApplication::exec();
 }

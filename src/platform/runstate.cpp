@@ -1,0 +1,39 @@
+#include "platform/runstate.h"
+
+#include <QCoreApplication>
+
+namespace pk::runstate {
+
+namespace {
+struct State {
+    bool busy = false;
+    bool stop = false;
+    int depth = 0;
+    std::function<void()> onEnded;
+};
+State& state() {
+    static State s;
+    return s;
+}
+} // namespace
+
+bool busy() { return state().busy; }
+void setBusy(bool on) { state().busy = on; }
+bool stopRequested() { return state().stop; }
+void setStopRequested(bool on) { state().stop = on; }
+int pumpDepth() { return state().depth; }
+void setOnPumpingEnded(std::function<void()> callback) { state().onEnded = std::move(callback); }
+
+PumpScope::PumpScope() { ++state().depth; }
+
+PumpScope::~PumpScope() {
+    if (--state().depth == 0 && state().onEnded) {
+        // Copy first: the callback may replace itself.
+        auto cb = state().onEnded;
+        cb();
+    }
+}
+
+void PumpingProgress::step(qint64, qint64) { QCoreApplication::processEvents(); }
+
+} // namespace pk::runstate

@@ -1,0 +1,32 @@
+#pragma once
+// Hands a target to the desktop (browser, mail program). Only http, https and
+// mailto links and the program's own help file are ever opened; anything else
+// is refused before it reaches the desktop.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace pk {
+
+// The help manual shipped next to the executable.
+inline constexpr const char* kHelpFileName = "pelorapkHelp.html";
+QString helpFilePath();
+
+// True for an http/https link with a host, a mailto link with an address, or
+// the local help file itself.
+bool isAllowedExternal(const QUrl& url);
+
+// Opens an allowed target on the desktop; false when refused or when the
+// desktop could not open it.
+bool openExternal(const QUrl& url);
+
+// Opens the help manual in the browser; false when it is missing.
+bool openHelpFile();
+
+// Tests: replaces the desktop (nullptr restores it). The opener sees only
+// allowed targets.
+using ExternalOpener = std::function<bool(const QUrl&)>;
+void setExternalOpener(ExternalOpener opener);
+
+} // namespace pk

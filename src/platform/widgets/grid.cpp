@@ -1,0 +1,252 @@
+#include "platform/widgets/grid.h"
+
+#include "platform/widgets/units.h"
+
+#include <QAbstractItemDelegate>
+#include <QFont>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace pk {
+
+// Answers the display roles from the grid's column formats and strips the
+// editable flag from locked columns; everything else passes through.
+class DataGrid::Formats : public QIdentityProxyModel {
+public:
+    Formats(DataGrid* grid) : QIdentityProxyModel(grid), grid_(grid) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        switch (role) {
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole:
+        case Qt::TextAlignmentRole: {
+            const ColumnFormat f = grid_->resolved(index.column());
+            if (role == Qt::BackgroundRole && f.backColor) return QBrush(colorFromRaw(*f.backColor));
+            if (role == Qt::ForegroundRole && f.foreColor) return QBrush(colorFromRaw(*f.foreColor));
+            if (role == Qt::FontRole && f.bold) {
+                QFont font = grid_->font();
+                font.setBold(*f.bold);
+                return font;
+            }
+            if (role == Qt::TextAlignmentRole && f.centred && *f.centred)
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+            break;
+        }
+        default: break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags fl = QIdentityProxyModel::flags(index);
+        const ColumnFormat f = grid_->resolved(index.column());
+        if (f.locked && *f.locked) fl &= ~Qt::ItemIsEditable;
+        return fl;
+    }
+
+    void changed() {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+namespace {
+void merge(ColumnFormat& into, const ColumnFormat& f) {
+    if (f.widthTwips) into.widthTwips = f.widthTwips;
+    if (f.backColor) into.backColor = f.backColor;
+    if (f.foreColor) into.foreColor = f.foreColor;
+    if (f.bold) into.bold = f.bold;
+    if (f.centred) into.centred = f.centred;
+    if (f.locked) into.locked = f.locked;
+    if (f.visible) into.visible = f.visible;
+}
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), proxy_(new Formats(this)) {
+    QTableView::setModel(proxy_);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    // A new source, a re-query or new columns: the formats go on again.
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &DataGrid::applyFormats);
+    connect(proxy_, &QAbstractItemModel::columnsInserted, this, &DataGrid::applyFormats);
+    connect(proxy_, &QAbstractItemModel::columnsRemoved, this, &DataGrid::applyFormats);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::applyFormats);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setSource(QAbstractItemModel* source) {
+    if (source == proxy_->sourceModel()) {
+        applyFormats();
+        return;
+    }
+    proxy_->setSourceModel(source);  // resets the proxy, which applies the formats
+    applyFormats();
+}
+
+QAbstractItemModel* DataGrid::source() const { return proxy_->sourceModel(); }
+
+void DataGrid::setModel(QAbstractItemModel* model) {
+    if (model == proxy_) return;
+    setSource(model);
+}
+
+DataGrid::Kept& DataGrid::kept(int column) {
+    for (Kept& k : kept_)
+        if (k.position && *k.position == column) return k;
+    kept_.push_back({column, {}, {}});
+    return kept_.back();
+}
+
+DataGrid::Kept& DataGrid::kept(const QString& name) {
+    for (Kept& k : kept_)
+        if (!k.position && k.name.compare(name, Qt::CaseInsensitive) == 0) return k;
+    kept_.push_back({std::nullopt, name, {}});
+    return kept_.back();
+}
+
+const DataGrid::Kept* DataGrid::findKept(int column) const {
+    for (const Kept& k : kept_)
+        if (k.position && *k.position == column) return &k;
+    return nullptr;
+}
+
+const DataGrid::Kept* DataGrid::findKept(const QString& name) const {
+    for (const Kept& k : kept_)
+        if (!k.position && k.name.compare(name, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+ColumnFormat DataGrid::format(int column) const { return resolved(column); }
+
+ColumnFormat DataGrid::format(const QString& name) const {
+    const int pos = columnOf(name);
+    if (pos >= 0) return resolved(pos);
+    const Kept* k = findKept(name);
+    return k ? k->format : ColumnFormat{};
+}
+
+ColumnFormat DataGrid::resolved(int position) const {
+    // Settings made by position and by name both hold; later settings win
+    // within each, and a name's settings are applied over the position's.
+    ColumnFormat f;
+    if (const Kept* k = findKept(position)) merge(f, k->format);
+    const QAbstractItemModel* m = proxy_->sourceModel();
+    if (m && position >= 0 && position < m->columnCount()) {
+        const QString name = m->headerData(position, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (const Kept* k = findKept(name)) merge(f, k->format);
+    }
+    return f;
+}
+
+int DataGrid::columnOf(const QString& name) const {
+    const QAbstractItemModel* m = proxy_->sourceModel();
+    if (!m) return -1;
+    if (auto* q = qobject_cast<const QSqlQueryModel*>(m)) {
+        const int i = q->record().indexOf(name);
+        if (i >= 0) return i;
+    }
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(name, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+void DataGrid::setFormat(int column, const ColumnFormat& f) {
+    merge(kept(column).format, f);
+    applyFormats();
+}
+
+void DataGrid::setFormat(const QString& name, const ColumnFormat& f) {
+    merge(kept(name).format, f);
+    applyFormats();
+}
+
+#define PK_GRID_SETTER(fn, member, type)                                              \
+    void DataGrid::fn(int column, type v) {                                           \
+        ColumnFormat f;                                                               \
+        f.member = v;                                                                 \
+        setFormat(column, f);                                                         \
+    }                                                                                 \
+    void DataGrid::fn(const QString& name, type v) {                                  \
+        ColumnFormat f;                                                               \
+        f.member = v;                                                                 \
+        setFormat(name, f);                                                           \
+    }
+PK_GRID_SETTER(setColumnWidthTwips, widthTwips, int)
+PK_GRID_SETTER(setColumnBackColor, backColor, quint32)
+PK_GRID_SETTER(setColumnForeColor, foreColor, quint32)
+PK_GRID_SETTER(setColumnBold, bold, bool)
+PK_GRID_SETTER(setColumnCentred, centred, bool)
+PK_GRID_SETTER(setColumnLocked, locked, bool)
+PK_GRID_SETTER(setColumnVisible, visible, bool)
+#undef PK_GRID_SETTER
+
+void DataGrid::clearFormats() {
+    kept_.clear();
+    applyFormats();
+}
+
+void DataGrid::applyFormats() {
+    const int n = proxy_->columnCount();
+    for (int c = 0; c < n; ++c) {
+        const ColumnFormat f = resolved(c);
+        if (f.widthTwips) setColumnWidth(c, std::max(0, twipsToPixels(*f.widthTwips)));
+        setColumnHidden(c, f.visible && !*f.visible);
+    }
+    // Colours, fonts and locks are answered by the proxy; repaint with them.
+    proxy_->changed();
+    viewport()->update();
+}
+
+int DataGrid::currentRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QVariant DataGrid::currentValue(const QString& name) const {
+    const int row = currentRow();
+    const int col = columnOf(name);
+    if (row < 0 || col < 0) return {};
+    return proxy_->index(row, col).data(Qt::DisplayRole);
+}
+
+QString DataGrid::currentText(const QString& name) const {
+    const QVariant v = currentValue(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void DataGrid::commitPendingEdit() {
+    // An open cell editor hands its text to the model now; a read-only query
+    // model has nothing pending.
+    const QModelIndex i = currentIndex();
+    if (!i.isValid()) return;
+    if (state() == QAbstractItemView::EditingState) {
+        QWidget* w = focusWidget();
+        if (w && w != this && isAncestorOf(w)) {
+            commitData(w);
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+        }
+    }
+    if (QAbstractItemModel* m = proxy_->sourceModel()) m->submit();
+}
+
+void DataGrid::ensureCurrentRow() {
+    if (currentIndex().isValid()) return;
+    if (proxy_->rowCount() == 0 || proxy_->columnCount() == 0) return;
+    int col = 0;
+    while (col < proxy_->columnCount() && isColumnHidden(col)) ++col;
+    if (col >= proxy_->columnCount()) col = 0;
+    setCurrentIndex(proxy_->index(0, col));
+}
+
+} // namespace pk

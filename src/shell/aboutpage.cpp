@@ -1,0 +1,172 @@
+#include "shell/aboutpage.h"
+
+#include "platform/settings.h"
+#include "platform/widgets/desktop.h"
+#include "shell/layout.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace pk {
+
+namespace {
+QFont songti(double points, bool bold = false) {
+    QFont f;
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                   QStringLiteral("Noto Sans CJK SC")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// The one small pointer the clickable items share.
+QCursor linkCursor() {
+    const QPixmap pm(QStringLiteral(":/assets/pointer.png"));
+    if (pm.isNull()) return QCursor(Qt::PointingHandCursor);
+    return QCursor(pm, 6, 1);
+}
+
+QLabel* placedLabel(QWidget* parent, const QString& text, double left, double top, const QFont& font) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->move(toPixels(left), toPixels(top));
+    l->adjustSize();
+    return l;
+}
+
+bool plainAccount(const QString& a) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
+    return re.match(a).hasMatch();
+}
+
+bool plainMailAddress(const QString& a) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9._%+-]{1,64}@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    return a.size() <= 254 && re.match(a).hasMatch();
+}
+} // namespace
+
+AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
+    setFixedSize(toPixels(kWidthTwips), toPixels(kHeightTwips));
+
+    version_ = new QLabel(QStringLiteral("Pelora V1.0"), this);
+    version_->setObjectName(QStringLiteral("LabelappVer"));
+    version_->setAlignment(Qt::AlignCenter);
+    version_->setFont(songti(15.75));
+    version_->setAttribute(Qt::WA_TranslucentBackground);
+    version_->setGeometry(toPixels(TwipRect{45, 210, 5325, 330}));
+
+    const QCursor pointer = linkCursor();
+
+    contact_ = new QLabel(this);
+    contact_->setObjectName(QStringLiteral("ImageQQ(0)"));
+    contact_->setGeometry(toPixels(TwipRect{2625, 915, 1065, 360}));
+    contact_->setPixmap(QPixmap(QStringLiteral(":/assets/contact.png")));
+    contact_->setScaledContents(true);
+    contact_->setCursor(pointer);
+    contact_->setToolTip(QStringLiteral("点这里您可以与作者交谈或留言^_^"));
+    contact_->installEventFilter(this);
+
+    mail_ = placedLabel(this, QString(), 1110, 1485, songti(9));
+    mail_->setObjectName(QStringLiteral("Labelmail(2)"));
+    mail_->setCursor(pointer);
+    mail_->installEventFilter(this);
+
+    // The free texts of the frame.
+    const QFont body = songti(9);
+    placedLabel(this, QStringLiteral("Pelora 是\"22选5\"彩票的选号助手："), 600, 2100, body);
+    placedLabel(this, QStringLiteral("保存开奖历史，统计与图表分析，"), 600, 2460, body);
+    placedLabel(this, QStringLiteral("过滤条件选号，缩水与精选投注号码。"), 600, 2820, body);
+    placedLabel(this, QStringLiteral("分析结果仅供参考，请理性投注。"), 600, 3420, body);
+    placedLabel(this, QStringLiteral("有问题或建议，欢迎来信或留言。"), 600, 3780, body);
+    placedLabel(this, QStringLiteral("Pelora 工作室  版权所有"), 600, 4380, body);
+
+    help_ = placedLabel(this, QStringLiteral(">>>>>>>>点这里查看使用帮助<<<<<<<<"), 1080, 5085, songti(9, true));
+    help_->setObjectName(QStringLiteral("LabelHelp"));
+    help_->setStyleSheet(QStringLiteral("color: #800000;"));  // &H00000080&
+    help_->setCursor(pointer);
+    help_->installEventFilter(this);
+
+    refreshFromSettings();
+}
+
+void AboutPage::setVersionText(const QString& text) { version_->setText(text); }
+QString AboutPage::versionText() const { return version_->text(); }
+
+void AboutPage::refreshFromSettings() {
+    mail_->setText(QStringLiteral("电子邮箱：") + settings::mailAddress());
+    mail_->adjustSize();
+}
+
+QUrl AboutPage::chatLink() {
+    // Only the scheme and host of the setting are used; the rest of the link is ours.
+    const QUrl endpoint(settings::chatEndpoint().trimmed(), QUrl::StrictMode);
+    const QString scheme = endpoint.scheme().toLower();
+    if (!endpoint.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        endpoint.host().isEmpty() || !endpoint.userInfo().isEmpty() || endpoint.hasQuery() || endpoint.hasFragment() ||
+        (endpoint.path() != QString() && endpoint.path() != QLatin1String("/")))
+        return {};
+    const QString account = settings::contactAccount().trimmed();
+    if (!plainAccount(account)) return {};
+    QUrl link;
+    link.setScheme(scheme);
+    link.setHost(endpoint.host());
+    link.setPort(endpoint.port());
+    link.setPath(QStringLiteral("/msgrd"));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("V"), QStringLiteral("1"));
+    q.addQueryItem(QStringLiteral("Uin"), account);
+    q.addQueryItem(QStringLiteral("Site"), QStringLiteral("Pelora"));
+    q.addQueryItem(QStringLiteral("Menu"), QStringLiteral("yes"));
+    link.setQuery(q);
+    return link;
+}
+
+QUrl AboutPage::mailLink() {
+    const QString address = settings::mailAddress().trimmed();
+    if (!plainMailAddress(address)) return {};
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(address);
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("subject"), QStringLiteral("关于Pelora"));
+    q.addQueryItem(QStringLiteral("body"), QStringLiteral("您好,"));
+    link.setQuery(q);
+    return link;
+}
+
+bool AboutPage::openChat() {
+    const QUrl link = chatLink();
+    return !link.isEmpty() && openExternal(link);
+}
+
+bool AboutPage::openMail() {
+    const QUrl link = mailLink();
+    const bool opened = !link.isEmpty() && openExternal(link);
+    // The main window goes out of the way of the mail program either way.
+    if (QWidget* w = window(); w && w != this) w->showMinimized();
+    return opened;
+}
+
+bool AboutPage::openHelp() { return openHelpFile(); }
+
+bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (me->button() == Qt::LeftButton && w && w->rect().contains(me->position().toPoint())) {
+            if (watched == contact_) openChat();
+            else if (watched == mail_) openMail();
+            else if (watched == help_) openHelp();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace pk

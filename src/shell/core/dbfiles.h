@@ -1,0 +1,34 @@
+#pragma once
+// Making sure a usable history database file is present before the upkeep runs.
+
+#include <QString>
+#include <stdexcept>
+
+namespace pk {
+
+// Largest accepted size of the main database file; a larger one is replaced by the backup.
+inline constexpr qint64 kMaxDatabaseBytes = 11685168;
+
+// Neither the database nor its backup is there.
+class BothDatabasesMissing : public std::runtime_error {
+public:
+    BothDatabasesMissing() : std::runtime_error("both database files are missing") {}
+};
+// A file operation failed (copy, rename).
+class DatabaseFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DatabaseFileCheck {
+    bool restored = false;   // the main file was missing and was copied from the backup
+    bool replaced = false;   // the main file was oversized and was replaced by the backup
+    QString movedAside;      // where the oversized file went (kept, never deleted)
+};
+
+// In `programDir`: a missing main database is copied from the backup; one larger than
+// kMaxDatabaseBytes is renamed aside and replaced by a copy of the backup.
+// Throws BothDatabasesMissing or DatabaseFileError.
+DatabaseFileCheck EnsureDatabaseFile(const QString& programDir);
+
+} // namespace pk

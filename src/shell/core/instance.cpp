@@ -1,0 +1,34 @@
+#include "shell/core/instance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace pk {
+
+QString SingleInstance::defaultLockPath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return dir + QStringLiteral("/pelorapk.lock");
+}
+
+SingleInstance::SingleInstance(const QString& lockPath) : path_(lockPath.isEmpty() ? defaultLockPath() : lockPath) {}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire() {
+    if (held_) return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    lock_ = std::make_unique<QLockFile>(path_);
+    // Only a dead owner makes a lock stale: a long-running first instance keeps it.
+    lock_->setStaleLockTime(0);
+    held_ = lock_->tryLock(0);
+    if (!held_ && lock_->error() == QLockFile::LockFailedError) {
+        // tryLock already removes locks of dead processes; try once more in case
+        // the owner ended between the two checks.
+        held_ = lock_->removeStaleLockFile() && lock_->tryLock(0);
+    }
+    return held_;
+}
+
+} // namespace pk

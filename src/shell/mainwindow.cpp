@@ -1,0 +1,421 @@
+#include "shell/mainwindow.h"
+
+#include "controls/button/qxbutton.h"
+#include "controls/chrome/frameless.h"
+#include "history/analysis.h"
+#include "history/upkeep.h"
+#include "history/window.h"
+#include "platform/paths.h"
+#include "platform/prompt.h"
+#include "platform/runstate.h"
+#include "platform/settings.h"
+#include "platform/widgets/desktop.h"
+#include "shell/aboutpage.h"
+#include "shell/core/dbfiles.h"
+#include "shell/core/scramble.h"
+#include "shell/prizepage.h"
+#include "shell/splash.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+namespace pk {
+
+namespace {
+// A start-up step failed in a way that has already been reported.
+struct StartupAbort {};
+
+void place(QWidget* w, const TwipRect& r) {
+    // Widgets cannot have negative sizes; a rule that yields one hides the control's extent.
+    QRect px = toPixels(r);
+    if (px.width() < 0) px.setWidth(0);
+    if (px.height() < 0) px.setHeight(0);
+    w->setGeometry(px);
+}
+} // namespace
+
+MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
+    : prompt_(prompt),
+      options_(std::move(options)),
+      programDir_(options_.programDir.isEmpty() ? paths::programDir() : options_.programDir),
+      instance_(options_.lockPath),
+      layout_(Layout::defined()) {
+    buildWindow();
+}
+
+MainWindow::~MainWindow() {
+    runstate::setOnPumpingEnded({});
+    if (!unloaded_) {
+        // Destroyed without a close (tests, a failed start-up): release, write nothing.
+        releaseAll();
+    }
+    delete window_;
+    delete splash_;
+}
+
+void MainWindow::buildWindow() {
+    // The window as its definition makes it: hidden, pages 0 and 2..6 hidden,
+    // history page and its option selected.
+    window_ = new FramelessWindow();
+    window_->setCaptionText(QStringLiteral("Pelora"));
+    window_->installEventFilter(this);
+
+    auto* client = new QWidget();
+    window_->setCentralWidget(client);
+
+    outerFrame_ = new QFrame(client);
+    outerFrame_->setObjectName(QStringLiteral("jcFramesMain"));
+    outerFrame_->setFrameShape(QFrame::StyledPanel);
+    outerFrame_->setFrameShadow(QFrame::Sunken);
+
+    mainFrame_ = new QWidget(outerFrame_);
+    mainFrame_->setObjectName(QStringLiteral("FrameMain"));
+
+    rule_ = new QFrame(mainFrame_);
+    rule_->setObjectName(QStringLiteral("FrameLine"));
+    rule_->setFrameShape(QFrame::HLine);
+    rule_->setFrameShadow(QFrame::Sunken);
+
+    optionGroup_ = new QButtonGroup(this);
+    optionGroup_->setExclusive(true);
+    for (int i = 0; i < kPageCount; ++i) {
+        auto* frame = new QFrame(mainFrame_);
+        frame->setObjectName(Layout::indexed("FrameSub", i));
+        frame->setVisible(i == page::HistoryPage);
+        pages_[static_cast<size_t>(i)] = frame;
+
+        auto* button = new QxButton(mainFrame_);
+        button->setObjectName(Layout::indexed("qxButtons_Hmain", i));
+        button->setCaption(QString());
+        button->setToolTip(pageTooltip(i));
+        button->setTag(QString::number(i));
+        button->setPicture(QPixmap(QStringLiteral(":/assets/nav%1.png").arg(i)));
+        connect(button, &QxButton::Click, this, [this, i] { selectPage(i); });
+        navButtons_[static_cast<size_t>(i)] = button;
+
+        auto* option = new QRadioButton(pageCaption(i), mainFrame_);
+        option->setObjectName(Layout::indexed("OptionMain", i));
+        optionGroup_->addButton(option, i);
+        // A click on the option selects it and runs the page's entry work.
+        connect(option, &QRadioButton::clicked, this, [this, i] { OptionMain_Click(i); });
+        optionMain_[static_cast<size_t>(i)] = option;
+    }
+    optionMain_[page::HistoryPage]->setChecked(true);
+
+    newsFrame_ = new QWidget(pages_[page::NewsPage]);
+    newsFrame_->setObjectName(QStringLiteral("FrameNews"));
+
+    prize_ = new PrizeTablePage(pages_[page::ToolsPage]);
+    prize_->setObjectName(QStringLiteral("Frame_Tools"));
+    about_ = new AboutPage(pages_[page::AboutPage]);
+    about_->setObjectName(QStringLiteral("FrameAbout"));
+
+    // A close request that arrives while a long operation pumps is carried out
+    // once the operation has ended and its handler has returned.
+    runstate::setOnPumpingEnded([this] {
+        if (closePending_) QTimer::singleShot(0, this, [this] { requestClose(); });
+    });
+}
+
+void MainWindow::step(int n) {
+    if (options_.beforeStep) options_.beforeStep(n);
+}
+
+MainWindow::LoadResult MainWindow::load() {
+    // 1. From here on any failure ends start-up with one message.
+    try {
+        step(2);
+        captionSuffix_ = stored::captionSuffix();
+
+        step(3);
+        if (!instance_.acquire()) {
+            prompt_.message(stored::singleInstanceMessage());
+            // Nothing was opened: the unload writes nothing.
+            unloaded_ = true;
+            return LoadResult::SecondInstance;
+        }
+
+        step(4);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window_->setGeometry(NormalBounds(screen->geometry(), screen->availableGeometry()));
+
+        step(5);
+        SetupCaptionSkin();
+
+        step(6);
+        if (options_.showWindows) {
+            splash_ = new SplashWindow();
+            splash_->showNow();
+        }
+
+        step(7);
+        {
+            const QString help = programDir_ + QStringLiteral("/pelorapkHelp.html");
+            if (QFileInfo::exists(help)) helpFile_ = help;
+        }
+
+        step(8);
+        try {
+            EnsureDatabaseFile(programDir_);
+        } catch (const BothDatabasesMissing&) {
+            prompt_.message(stored::bothMissingMessage());
+            throw StartupAbort{};
+        }
+
+        step(10);
+        SetJetMaxLocksPerFile(kLockLimit);
+
+        step(11);
+        CompactDatabaseFile(programDir_ + QLatin1Char('/') + stored::mainDatabaseName(), true);
+
+        step(12);
+        // The condition tables belong to the condition page and are filled there.
+
+        step(13);
+        InitMainControls();
+
+        step(14);
+        ArrangeControls();
+
+        step(15);
+        OpenDatabases(dbs_, programDir_);
+
+        step(16);
+        window_->setCaptionText(captionText());
+
+        step(17);
+        SetupPrizeTable();
+
+        step(18);
+        LoadNumberAttributes(dbs_.main, attributes_);
+
+        step(19);
+        // The custom-zone buttons and condition labels are restored by the condition page.
+
+        step(20);
+        // The history grid's record mode is set by the history page.
+
+        step(21);
+        proposedIssue_ = GetLatestIssue(dbs_.main) + 1;
+
+        step(22);
+        if (splash_) splash_->hide();
+        if (options_.showWindows) window_->showMaximized();
+        delete splash_;
+        started_ = true;
+        return LoadResult::Started;
+    } catch (...) {
+        failStartup();
+        return LoadResult::Failed;
+    }
+}
+
+void MainWindow::failStartup() {
+    startupFailed_ = true;
+    prompt_.message(kStartupFailure);
+    delete splash_;
+    window_->hide();
+    // The unload runs, but with a failed start-up it writes nothing.
+    releaseAll();
+    unloaded_ = true;
+}
+
+QString MainWindow::captionText() const { return kVersionText + captionSuffix_; }
+
+void MainWindow::InitMainControls() {
+    for (QFrame* p : pages_) p->setFrameShape(QFrame::NoFrame);
+    for (NumberMark& m : marks_) {
+        m.tag = QStringLiteral("OK");
+        m.color = NumberColorFree;
+    }
+    about_->setVersionText(kVersionText);
+}
+
+void MainWindow::SetupCaptionSkin() {
+    // The skinned caption comes with the window chrome; here only the colours
+    // the window itself shows.
+    QPalette pal = window_->palette();
+    pal.setColor(QPalette::Window, QColor(207, 203, 207));
+    window_->setPalette(pal);
+    window_->setAutoFillBackground(true);
+}
+
+void MainWindow::SetupPrizeTable() {
+    prize_->bind(dbs_.main);
+    prize_->SetupPrizeTableGrid();
+}
+
+void MainWindow::ArrangeControls() {
+    const QSize outer = window_->size();
+    ::pk::ArrangeControls(layout_, double(outer.width()) * kTwipsPerPixel, double(outer.height()) * kTwipsPerPixel);
+    place(outerFrame_, layout_.at(QStringLiteral("jcFramesMain")));
+    place(mainFrame_, layout_.at(QStringLiteral("FrameMain")));
+    for (int i = 0; i < kPageCount; ++i) {
+        place(navButtons_[static_cast<size_t>(i)], layout_.at(Layout::indexed("qxButtons_Hmain", i)));
+        place(optionMain_[static_cast<size_t>(i)], layout_.at(Layout::indexed("OptionMain", i)));
+        place(pages_[static_cast<size_t>(i)], layout_.at(Layout::indexed("FrameSub", i)));
+    }
+    place(rule_, layout_.at(QStringLiteral("FrameLine")));
+    place(newsFrame_, layout_.at(QStringLiteral("FrameNews")));
+    place(about_, layout_.at(QStringLiteral("FrameAbout")));
+    place(prize_, layout_.at(QStringLiteral("Frame_Tools")));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!unloaded_ && !FormUnload()) {
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+            if (!(window_->windowState() & Qt::WindowMinimized)) ArrangeControls();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool MainWindow::requestClose() {
+    if (unloaded_) return true;
+    window_->close();
+    return unloaded_;
+}
+
+bool MainWindow::FormUnload() {
+    if (unloaded_) return true;
+    if (unloading_) return false;
+    if (runstate::busy()) {
+        prompt_.message(kCloseRefused);
+        closePending_ = false;
+        return false;
+    }
+    if (runstate::pumpDepth() > 0) {
+        // A long operation is pumping events under us: its data must not go away.
+        closePending_ = true;
+        return false;
+    }
+    unloading_ = true;
+    closePending_ = false;
+    releaseAll();
+    unloaded_ = true;
+    unloading_ = false;
+    emit unloaded();
+    return true;
+}
+
+void MainWindow::releaseAll() {
+    // Every step runs whatever happened before it. Attributes are written back
+    // only when they were loaded in this run and start-up did not fail.
+    const bool mayWrite = started_ && !startupFailed_ && attributes_.loaded && dbs_.main.isOpen();
+    if (mayWrite) {
+        try {
+            SaveNumberAttributes(dbs_.main, attributes_);
+        } catch (...) {
+        }
+        try {
+            RecountCustomZones(dbs_.main, attributes_);
+        } catch (...) {
+        }
+    }
+    try {
+        if (prize_) prize_->unbind();
+    } catch (...) {
+    }
+    try {
+        CloseDatabases(dbs_);
+    } catch (...) {
+    }
+    delete splash_;
+}
+
+int MainWindow::shownPage() const {
+    for (int i = 0; i < kPageCount; ++i)
+        if (!pages_[static_cast<size_t>(i)]->isHidden()) return i;
+    return -1;
+}
+
+int MainWindow::selectedOption() const { return optionGroup_->checkedId(); }
+
+void MainWindow::selectPage(int index) {
+    if (index < 0 || index >= kPageCount) return;
+    optionMain_[static_cast<size_t>(index)]->setChecked(true);
+    OptionMain_Click(index);
+}
+
+void MainWindow::ShowOnlyItem(int index) {
+    for (QFrame* p : pages_) p->setVisible(false);
+    pages_[static_cast<size_t>(index)]->setVisible(true);
+    pages_[static_cast<size_t>(index)]->repaint();
+}
+
+void MainWindow::openTarget(const QUrl& url) {
+    // Only web pages are ever handed to the desktop from here.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
+    if (options_.openUrl)
+        options_.openUrl(url);
+    else
+        openExternal(url);
+}
+
+void MainWindow::analyseIssue(int issue) {
+    // Writes 分析表 for the issue (0: the next one); its outcome is not looked at here.
+    AnalyseNumbers(dbs_.main, issue);
+}
+
+void MainWindow::recountZones() {
+    // Without the stored assignment there is nothing sound to count from.
+    if (!attributes_.loaded) return;
+    runstate::PumpingProgress progress;
+    RecountCustomZones(dbs_.main, attributes_, progress);
+}
+
+void MainWindow::OptionMain_Click(int index) {
+    if (index > 0) ShowOnlyItem(index);
+    if (!started_ || unloaded_) return;
+    // Entry work ends silently on any failure; the page switch stays.
+    try {
+        switch (index) {
+        case page::NewsPage:
+            openTarget(QUrl(settings::newsTarget()));
+            break;
+        case page::HistoryPage:
+            recountZones();
+            break;
+        case page::ChartPage:
+            // The chart of the selected option is redrawn here once the chart page exists.
+            recountZones();
+            break;
+        case page::ConditionPage: {
+            if (runstate::busy()) prompt_.message(kBusyWarning, BoxIcon::Exclamation);
+            // The history grid commits a pending edit here once the history page exists.
+            runstate::PumpingProgress progress;
+            analyseIssue(GetLatestIssue(dbs_.main) + 1);
+            MarkUnlikelyNumbers(dbs_.main, marks_, progress);
+            break;
+        }
+        case page::BetPage: {
+            analyseIssue(0);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace pk

@@ -1,0 +1,102 @@
+#include "shell/selftest.h"
+
+#include "controls/chrome/frameless.h"
+#include "shell/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+namespace pk {
+
+BoxAnswer LogPrompt::message(const QString& text, BoxIcon, BoxButtons buttons, const QString&) {
+    log(QStringLiteral("message"), text);
+    return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+}
+
+std::optional<QString> LogPrompt::input(const QString& text, const QString&, const QString& defaultText) {
+    log(QStringLiteral("input"), text);
+    return defaultText;
+}
+
+void LogPrompt::log(const QString& kind, const QString& text) {
+    QFile f(file_);
+    if (f.open(QIODevice::Append | QIODevice::Text)) f.write((kind + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
+}
+
+QString SelfTest::folder() { return qEnvironmentVariable("PELORAPK_SELFTEST"); }
+
+SelfTest::SelfTest(MainWindow& window, QString dir, const QElapsedTimer& sinceStart)
+    : window_(window), dir_(std::move(dir)), sinceStart_(sinceStart) {
+    waitFile_ = qEnvironmentVariable("PELORAPK_SELFTEST_WAIT");
+    shots_ = qEnvironmentVariable("PELORAPK_SELFTEST_SHOTS") != QLatin1String("0");
+    // The pages in navigation order, the news choice last (it switches nothing).
+    order_ = {1, 2, 3, 4, 5, 6, 0};
+}
+
+void SelfTest::write(const QString& name, const QString& text, bool append) {
+    QFile f(dir_ + QLatin1Char('/') + name);
+    if (f.open((append ? QIODevice::Append : QIODevice::WriteOnly) | QIODevice::Text)) f.write(text.toUtf8());
+}
+
+void SelfTest::start() { waitShown(); }
+
+void SelfTest::waitShown() {
+    QWindow* w = window_.window()->windowHandle();
+    if (!w || !w->isExposed()) {
+        QTimer::singleShot(10, this, &SelfTest::waitShown);
+        return;
+    }
+    const QString line = QStringLiteral("shown ms=%1").arg(double(sinceStart_.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    write(QStringLiteral("shown.txt"), line + QLatin1Char('\n'));
+    if (!shots_) {
+        QTimer::singleShot(0, this, &SelfTest::finish);
+        return;
+    }
+    waitGo();
+}
+
+void SelfTest::waitGo() {
+    if (!waitFile_.isEmpty() && !QFileInfo::exists(waitFile_)) {
+        QTimer::singleShot(50, this, &SelfTest::waitGo);
+        return;
+    }
+    QTimer::singleShot(200, this, [this] { visit(0); });
+}
+
+void SelfTest::visit(int at) {
+    if (at >= order_.size()) {
+        finish();
+        return;
+    }
+    const int page = order_[at];
+    window_.selectPage(page);
+    // Let the page paint before it is captured.
+    QTimer::singleShot(300, this, [this, at, page] {
+        QPixmap shot;
+        if (QScreen* s = window_.window()->screen()) shot = s->grabWindow(0);
+        // Platforms without a real screen: render the window itself.
+        if (shot.isNull()) shot = window_.window()->grab();
+        shot.save(dir_ + QStringLiteral("/page-%1.png").arg(page));
+        write(QStringLiteral("visits.txt"),
+              QStringLiteral("%1 shown=%2 option=%3\n").arg(page).arg(window_.shownPage()).arg(window_.selectedOption()),
+              true);
+        visit(at + 1);
+    });
+}
+
+void SelfTest::finish() {
+    const bool closed = window_.requestClose();
+    write(QStringLiteral("result.txt"), closed ? QStringLiteral("closed\n") : QStringLiteral("still open\n"));
+    if (!closed) QCoreApplication::exit(2);
+}
+
+} // namespace pk

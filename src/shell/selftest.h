@@ -1,0 +1,53 @@
+#pragma once
+// The program's own check, run when PELORAPK_SELFTEST names a folder: messages
+// are written to prompts.txt instead of shown, outside targets to opened.txt; once
+// the main window is up the program reports "shown ms=..." on standard output,
+// visits every page taking a screenshot of each (page-<i>.png), closes itself and
+// writes result.txt. PELORAPK_SELFTEST_SHOTS=0 closes right after showing;
+// PELORAPK_SELFTEST_WAIT=file waits for that file to appear before the visits.
+
+#include "platform/prompt.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+namespace pk {
+
+class MainWindow;
+
+// Answers every box with its default and records it.
+class LogPrompt : public Prompt {
+public:
+    explicit LogPrompt(QString file) : file_(std::move(file)) {}
+    BoxAnswer message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) override;
+    std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText) override;
+
+private:
+    void log(const QString& kind, const QString& text);
+    QString file_;
+};
+
+class SelfTest : public QObject {
+    Q_OBJECT
+public:
+    SelfTest(MainWindow& window, QString dir, const QElapsedTimer& sinceStart);
+    static QString folder();  // the folder named by the environment, or empty
+    void start();
+
+private:
+    void waitShown();
+    void waitGo();
+    void visit(int index);
+    void finish();
+    void write(const QString& name, const QString& text, bool append = false);
+
+    MainWindow& window_;
+    QString dir_;
+    QElapsedTimer sinceStart_;
+    QString waitFile_;
+    bool shots_ = true;
+    QList<int> order_;
+};
+
+} // namespace pk

@@ -1,0 +1,111 @@
+// Two processes for the single instance: the test binary re-runs itself as the
+// lock holder.
+#include "shell/core/instance.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include <csignal>
+
+using namespace pk;
+
+namespace {
+const char* const kHolderEnv = "PK_TEST_LOCK_HOLDER";
+
+// Child mode: take the lock, say so, and keep it until stdin closes.
+int holdLock(const QString& path) {
+    SingleInstance lock(path);
+    if (!lock.acquire()) {
+        std::printf("busy\n");
+        std::fflush(stdout);
+        return 3;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    char buf[16];
+    while (std::fread(buf, 1, sizeof buf, stdin) > 0) {}
+    return 0;
+}
+} // namespace
+
+class InstanceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString lockPath() const { return dir.filePath(QStringLiteral("run/pelorapk.lock")); }
+
+    // Starts a holder process and waits until it reports.
+    std::unique_ptr<QProcess> startHolder(QByteArray& firstLine) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kHolderEnv), lockPath());
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        if (!p->waitForStarted(10000)) return nullptr;
+        while (!p->canReadLine() && p->state() == QProcess::Running) p->waitForReadyRead(10000);
+        firstLine = p->readLine().trimmed();
+        return p;
+    }
+
+private slots:
+    void secondProcessIsRefusedWhileTheFirstRuns() {
+        QByteArray line;
+        auto first = startHolder(line);
+        QVERIFY(first);
+        QCOMPARE(line, QByteArray("locked"));
+
+        QByteArray second;
+        auto other = startHolder(second);
+        QVERIFY(other);
+        QCOMPARE(second, QByteArray("busy"));
+        QVERIFY(other->waitForFinished(10000));
+        QCOMPARE(other->exitCode(), 3);
+
+        SingleInstance here(lockPath());
+        QVERIFY(!here.acquire());
+
+        first->closeWriteChannel();
+        QVERIFY(first->waitForFinished(10000));
+        QCOMPARE(first->exitCode(), 0);
+        QVERIFY(here.acquire());
+    }
+
+    void lockOfAKilledProcessIsTakenOver() {
+        QByteArray line;
+        auto first = startHolder(line);
+        QVERIFY(first);
+        QCOMPARE(line, QByteArray("locked"));
+        ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished(10000));
+        QVERIFY(QFile::exists(lockPath()));  // left behind
+
+        SingleInstance here(lockPath());
+        QVERIFY(here.acquire());
+        QVERIFY(here.held());
+        // Held by a live process now: a second one in this process is refused too.
+        SingleInstance again(lockPath());
+        QVERIFY(!again.acquire());
+    }
+
+    void lockFolderIsMade() {
+        QTemporaryDir d;
+        SingleInstance lock(d.filePath(QStringLiteral("a/b/pelorapk.lock")));
+        QVERIFY(lock.acquire());
+    }
+};
+
+int main(int argc, char** argv) {
+    const QByteArray holder = qgetenv(kHolderEnv);
+    if (!holder.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return holdLock(QString::fromLocal8Bit(holder));
+    }
+    QCoreApplication app(argc, argv);
+    InstanceTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "instance_test.moc"

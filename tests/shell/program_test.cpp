@@ -1,0 +1,145 @@
+// The real executable as a user meets it: under a virtual X server, with its own
+// home, settings and runtime folders and a program folder holding the shipped
+// database. It shows its window, visits every page taking a screenshot of each,
+// and closes; a second start meanwhile only shows its message.
+
+#include "shell/core/scramble.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pk;
+
+namespace {
+const QString kBin = QStringLiteral(PK_BINARY_DIR "/bin");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Distinct colours on a coarse grid: a blank or single-colour capture has one or two.
+int colours(const QImage& img) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) seen.insert(img.pixel(x, y));
+    return int(seen.size());
+}
+} // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString prog, out;
+    QProcessEnvironment env;
+
+    QString path(const QString& rel) const { return tmp.filePath(rel); }
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("xvfb-run is not installed");
+        QVERIFY(QFileInfo(kBin + QStringLiteral("/pelorapk")).isExecutable());
+        prog = path(QStringLiteral("program"));
+        out = path(QStringLiteral("out"));
+        for (const QString& d : {prog, out, path(QStringLiteral("out2")), path(QStringLiteral("home")), path(QStringLiteral("run"))})
+            QVERIFY(QDir().mkpath(d));
+        QFile::setPermissions(path(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& f : {QStringLiteral("pelorapk"), stored::mainDatabaseName(), stored::backupDatabaseName()})
+            QVERIFY(QFile::copy(kBin + QLatin1Char('/') + f, prog + QLatin1Char('/') + f));
+
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("home/.cache")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+    }
+
+    void runsAsAUserWould() {
+        QProcessEnvironment first = env;
+        first.insert(QStringLiteral("PELORAPK_SELFTEST"), out);
+        first.insert(QStringLiteral("PELORAPK_SELFTEST_WAIT"), out + QStringLiteral("/go"));
+        QProcess p;
+        p.setProcessEnvironment(first);
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
+                                             QStringLiteral("-screen 0 1600x1000x24 -dpi 96"), prog + QStringLiteral("/pelorapk")});
+        QVERIFY(p.waitForStarted(10000));
+        QByteArray line;
+        while (!line.startsWith("shown") && p.state() == QProcess::Running && t.elapsed() < 60000) {
+            if (p.canReadLine())
+                line = p.readLine().trimmed();
+            else
+                p.waitForReadyRead(200);
+        }
+        QVERIFY2(line.startsWith("shown ms="), p.readAllStandardError().constData());
+        qInfo("window shown after %lld ms from the outside (%s in the program)", t.elapsed(), line.constData());
+
+        // A second start while the first runs: its message, nothing touched, gone.
+        const QString mainDb = prog + QLatin1Char('/') + stored::mainDatabaseName();
+        const QString backupDb = prog + QLatin1Char('/') + stored::backupDatabaseName();
+        const QByteArray mainBefore = readAll(mainDb), backupBefore = readAll(backupDb);
+        const QDateTime mainTime = QFileInfo(mainDb).lastModified(), backupTime = QFileInfo(backupDb).lastModified();
+        QProcessEnvironment second = env;
+        second.insert(QStringLiteral("PELORAPK_SELFTEST"), path(QStringLiteral("out2")));
+        second.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess q;
+        q.setProcessEnvironment(second);
+        q.start(prog + QStringLiteral("/pelorapk"), {});
+        QVERIFY(q.waitForFinished(30000));
+        QCOMPARE(q.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(q.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(readAll(path(QStringLiteral("out2/prompts.txt")))),
+                 QStringLiteral("message\t") + stored::singleInstanceMessage() + QLatin1Char('\n'));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out2/shown.txt"))));
+        QCOMPARE(readAll(mainDb), mainBefore);
+        QCOMPARE(readAll(backupDb), backupBefore);
+        QCOMPARE(QFileInfo(mainDb).lastModified(), mainTime);
+        QCOMPARE(QFileInfo(backupDb).lastModified(), backupTime);
+
+        // Now the first visits every page and closes itself.
+        QFile go(out + QStringLiteral("/go"));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(readAll(out + QStringLiteral("/result.txt")), QByteArray("closed\n"));
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/prompts.txt")));  // no message on the way
+
+        // Pages 1..6 were shown in turn; the news choice switched nothing and opened the news page.
+        QCOMPARE(QString::fromUtf8(readAll(out + QStringLiteral("/visits.txt"))),
+                 QStringLiteral("1 shown=1 option=1\n2 shown=2 option=2\n3 shown=3 option=3\n4 shown=4 option=4\n"
+                                "5 shown=5 option=5\n6 shown=6 option=6\n0 shown=6 option=0\n"));
+        QVERIFY(readAll(out + QStringLiteral("/opened.txt")).contains("http"));
+
+        QList<QImage> shots;
+        for (int i = 0; i < 7; ++i) {
+            const QImage img(out + QStringLiteral("/page-%1.png").arg(i));
+            QVERIFY2(!img.isNull(), qPrintable(QStringLiteral("page %1").arg(i)));
+            QCOMPARE(img.size(), QSize(1600, 1000));
+            QVERIFY2(colours(img) > 8, qPrintable(QStringLiteral("page %1 looks blank").arg(i)));
+            shots << img;
+        }
+        // Different pages look different; the news choice leaves the About page on screen.
+        QVERIFY(shots[5] != shots[6]);
+        QVERIFY(shots[1] != shots[5]);
+        // Shutdown released the lock: a new start is not refused.
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("run/pelorapk.lock"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "program_test.moc"

@@ -1,0 +1,209 @@
+#include "shell/core/dbfiles.h"
+#include "shell/core/instance.h"
+#include "shell/core/scramble.h"
+#include "support/programfolder.h"
+
+#include "platform/db.h"
+#include "shell/aboutpage.h"
+#include "shell/prizepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace pk;
+using namespace pk::test;
+
+namespace {
+QStringList asideFiles(const ProgramFolder& f) {
+    return QDir(f.program).entryList({stored::mainDatabaseName() + QStringLiteral(".oversized-*")}, QDir::Files);
+}
+
+// Grows a valid database file to `size` bytes: SQLite reads only the pages its header counts.
+void padTo(const QString& path, qint64 size) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() <= size);
+    QVERIFY(f.resize(size));
+}
+
+QList<QStringList> attributeRows(const QString& dbPath) {
+    QList<QStringList> rows;
+    {
+        Db db = Db::openExisting(dbPath, QStringLiteral("check-attributes"));
+        QSqlQuery q = db.exec(QStringLiteral("SELECT 号码, 所属区间, 所属自定义区间 FROM 号码特性 ORDER BY 号码"));
+        while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    }
+    Db::closeConnection(QStringLiteral("check-attributes"));
+    return rows;
+}
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnTheHistoryPage() {
+        ProgramFolder f;
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        QVERIFY(f.prompt.shown.empty());
+        QCOMPARE(w->shownPage(), 1);
+        QCOMPARE(w->selectedOption(), 1);
+        QCOMPARE(w->proposedIssue(), 1);  // empty history
+        QCOMPARE(w->captionText(), QStringLiteral("Pelora V6.1  ") + stored::captionSuffix());
+        QVERIFY(w->databases().main.isOpen());
+        QVERIFY(w->attributes().loaded);
+        QCOMPARE(w->aboutPage()->versionText(), QStringLiteral("Pelora V6.1  "));
+        QAbstractItemModel* prizes = w->prizePage()->grid()->model();
+        QVERIFY(prizes && prizes->rowCount() > 0);
+        // The lock limit was written to the settings.
+        QVERIFY(QFileInfo::exists(f.settingsFile()));
+        QVERIFY(w->requestClose());
+        QVERIFY(w->isUnloaded());
+    }
+
+    void proposesTheIssueAfterTheLatest() {
+        ProgramFolder f;
+        {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("seed"));
+            db.exec(QStringLiteral("INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (2003130,1,2,3,4,5,'Y')"));
+        }
+        Db::closeConnection(QStringLiteral("seed"));
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        QCOMPARE(w->proposedIssue(), 2003131);
+    }
+
+    void databaseFiles_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("main missing") << "main missing" << true << QStringList();
+        QTest::newRow("both missing") << "both missing" << false
+                                      << QStringList{stored::bothMissingMessage(), kStartupFailure};
+        QTest::newRow("exactly the limit") << "exact" << true << QStringList();
+        QTest::newRow("one byte more") << "one more" << true << QStringList();
+        QTest::newRow("not a database") << "garbage" << false << QStringList{kStartupFailure};
+    }
+    void databaseFiles() {
+        QFETCH(QString, situation);
+        QFETCH(bool, starts);
+        QFETCH(QStringList, messages);
+        ProgramFolder f;
+        const QByteArray backupBefore = readBytes(f.backupDb());
+        if (situation == QLatin1String("main missing")) {
+            QVERIFY(QFile::remove(f.mainDb()));
+        } else if (situation == QLatin1String("both missing")) {
+            QVERIFY(QFile::remove(f.mainDb()));
+            QVERIFY(QFile::remove(f.backupDb()));
+        } else if (situation == QLatin1String("exact")) {
+            padTo(f.mainDb(), kMaxDatabaseBytes);
+        } else if (situation == QLatin1String("one more")) {
+            padTo(f.mainDb(), kMaxDatabaseBytes + 1);
+        } else if (situation == QLatin1String("garbage")) {
+            QFile g(f.mainDb());
+            QVERIFY(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            g.write(QByteArray(8192, 'x'));
+        }
+        const QByteArray mainBefore = readBytes(f.mainDb());
+
+        auto w = f.window();
+        const auto result = w->load();
+        QCOMPARE(result, starts ? MainWindow::LoadResult::Started : MainWindow::LoadResult::Failed);
+        QCOMPARE(f.prompt.texts(), messages);
+
+        if (situation == QLatin1String("main missing")) {
+            QVERIFY(QFileInfo::exists(f.mainDb()));
+        } else if (situation == QLatin1String("both missing")) {
+            // Nothing was made in their place.
+            QVERIFY(!QFileInfo::exists(f.mainDb()));
+            QVERIFY(!QFileInfo::exists(f.backupDb()));
+        } else if (situation == QLatin1String("exact")) {
+            QVERIFY(asideFiles(f).isEmpty());
+        } else if (situation == QLatin1String("one more")) {
+            // Replaced by the backup, the oversized file kept aside whole.
+            QCOMPARE(asideFiles(f).size(), 1);
+            QCOMPARE(QFileInfo(f.program + QLatin1Char('/') + asideFiles(f).first()).size(), kMaxDatabaseBytes + 1);
+            QVERIFY(QFileInfo(f.mainDb()).size() <= kMaxDatabaseBytes);
+        } else if (situation == QLatin1String("garbage")) {
+            // A damaged file is neither repaired nor copied over the last good backup.
+            QCOMPARE(readBytes(f.backupDb()), backupBefore);
+            QCOMPARE(readBytes(f.mainDb()), mainBefore);
+        }
+        if (starts) {
+            QVERIFY(w->databases().main.isOpen());
+            QVERIFY(w->requestClose());
+        } else {
+            QVERIFY(w->isUnloaded());
+            QVERIFY(!w->databases().main.isOpen());
+        }
+    }
+
+    void secondInstanceTouchesNothing() {
+        ProgramFolder f;
+        SingleInstance first(f.lockPath());
+        QVERIFY(first.acquire());
+        QVERIFY(QFile::remove(f.mainDb()));  // would be restored by a start-up that went on
+        const QByteArray backup = readBytes(f.backupDb());
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::SecondInstance);
+        QCOMPARE(f.prompt.texts(), QStringList{stored::singleInstanceMessage()});
+        QVERIFY(!QFileInfo::exists(f.mainDb()));
+        QCOMPARE(readBytes(f.backupDb()), backup);
+        QVERIFY(!QFileInfo::exists(f.settingsFile()));
+        QVERIFY(w->isUnloaded());
+    }
+
+    // A failure after the databases are open and before the attributes are loaded
+    // must not write the empty attributes over the stored ones on the way out.
+    void failureWritesNothing_data() {
+        QTest::addColumn<int>("failingStep");
+        QTest::newRow("prize table") << 17;
+        QTest::newRow("attributes") << 18;
+        QTest::newRow("proposed issue") << 21;
+    }
+    void failureWritesNothing() {
+        QFETCH(int, failingStep);
+        ProgramFolder f;
+        {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("seed"));
+            db.exec(QStringLiteral("UPDATE 号码特性 SET 所属自定义区间='A' WHERE 号码 IN (1,2,3)"));
+            db.exec(QStringLiteral("INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成,自定义区间I) "
+                                   "VALUES (2003130,1,2,3,4,5,'Y',99)"));
+        }
+        Db::closeConnection(QStringLiteral("seed"));
+        const auto before = attributeRows(f.mainDb());
+        MainWindowOptions o = f.options();
+        o.beforeStep = [failingStep](int s) {
+            if (s == failingStep) throw std::runtime_error("injected");
+        };
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Failed);
+        QCOMPARE(f.prompt.texts(), QStringList{kStartupFailure});
+        QVERIFY(w->isUnloaded());
+        w.reset();
+        QCOMPARE(attributeRows(f.mainDb()), before);
+        {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("check"));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT 自定义区间I FROM 历史记录")).toInt(), 99);
+        }
+        Db::closeConnection(QStringLiteral("check"));
+    }
+
+    void failureBeforeTheDatabasesOpenIsReported() {
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        o.beforeStep = [](int s) {
+            if (s == 14) throw std::runtime_error("injected");
+        };
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Failed);
+        QCOMPARE(f.prompt.texts(), QStringList{kStartupFailure});
+        QVERIFY(!w->requestClose() || w->isUnloaded());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
