@@ -83,7 +83,7 @@ QString DescribeConditionValues(Db& db, int k) {
                                : QString::number(start) + QStringLiteral("≤值≤") + QString::number(last));
         start = -1;
     };
-    while (q.next()) {
+    while (Db::next(q)) {
         const int v = static_cast<int>(q.value(0).toLongLong() - base);
         const bool allowed = IsAllowedCodeValue(q.value(1));
         // A missing code is not allowed, so a gap in the codes ends a run too.

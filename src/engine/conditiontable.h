@@ -27,7 +27,7 @@ bool SetConditionRange(Db& db, int k, qint64 low, qint64 high, bool add);
 
 // The allowed values of condition k as runs in ascending order joined by " 或 ",
 // a run of several values written "30≤值≤80", one value alone ("5"); empty when
-// nothing is allowed or the block has no row.
+// nothing is allowed or the block has no row. Throws DbError when a row cannot be read.
 QString DescribeConditionValues(Db& db, int k);
 
 // The texts of the two bound boxes: the default range of condition k.
