@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 namespace pk {
 
@@ -18,6 +19,11 @@ qint64 LeadingNumber(const QString& text);
 
 // 值 of a 参数表 row allows its value only when it holds a number above 0 (NULL does not).
 bool IsAllowedCodeValue(const QVariant& value);
+
+// Entry v is set when code k*1000+v has a row whose 值 allows it; a missing code
+// is not allowed. The filters and the list label both read a block through this,
+// so the label shows exactly what the filters apply. Throws DbError.
+std::array<bool, 1000> LoadAllowedValues(Db& db, int k);
 
 // Marks values low..high of condition k allowed (值 1), first clearing the whole
 // block of k when add is false; one transaction. False, with nothing changed,
