@@ -365,6 +365,25 @@ private slots:
         QCOMPARE(seqs(t.db, kIssue), (QList<int>{5, 6}));
     }
 
+    // A bet that cannot be read fails the load: a run on the bets before it would
+    // leave the rest live, as if they had passed every condition.
+    void unreadableBetFailsTheFilter() {
+        TempDb t = TempDb::make();
+        QVERIFY(SetConditionRange(t.db, 1, 40, 40, false));
+        for (int i = 0; i < 4; ++i) addBet(t.db, 5, {1, 2, 3, 4, 20 + 10 * (i % 2)}, 10 + i);  // sums 30, 40, 30, 40
+        t.db.exec(QStringLiteral("ALTER TABLE 日志表 RENAME TO 日志表_存"));
+        t.db.exec(QStringLiteral("CREATE VIEW 日志表 AS SELECT ID, 序号, 总期数, CASE WHEN ID=3 "
+                                 "THEN abs(-9223372036854775808) ELSE 号码1 END AS 号码1, 号码2, 号码3, 号码4, 号码5, "
+                                 "过滤标记, 缩水标记, 精选标记, 买中号码个数 FROM 日志表_存"));
+        t.db.exec(QStringLiteral("CREATE TRIGGER 日志表_写 INSTEAD OF UPDATE ON 日志表 BEGIN UPDATE 日志表_存 "
+                                 "SET 序号=NEW.序号, 过滤标记=NEW.过滤标记 WHERE ID=OLD.ID; END"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ApplyCondition(t.db, 1, 5));
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 过滤标记, 序号 FROM 日志表_存 ORDER BY ID"));
+        QList<int> stored;
+        while (q.next()) stored << q.value(0).toInt() << q.value(1).toInt();
+        QCOMPARE(stored, (QList<int>{0, 10, 0, 11, 0, 12, 0, 13}));
+    }
+
     // The condition loop on one load gives what condition-by-condition runs give.
     void filterRunMatchesApplyCondition() {
         TempDb a = TempDb::make(), b = TempDb::make();
