@@ -10,7 +10,7 @@ std::vector<Bet> LoadIssueBets(Db& db, int issue, bool liveOnly) {
                          "FROM 日志表 WHERE 总期数=? ORDER BY ID");
     QSqlQuery q = db.exec(sql, {issue});
     std::vector<Bet> out;
-    while (q.next()) {
+    while (Db::next(q)) {
         Bet b;
         b.id = q.value(0).toInt();
         b.seq = q.value(1).toInt();

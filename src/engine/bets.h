@@ -21,6 +21,7 @@ struct Bet {
 };
 
 // The issue's bets in stored order (ascending ID); liveOnly keeps 过滤标记 >= 0.
+// A bet that cannot be read throws DbError.
 std::vector<Bet> LoadIssueBets(Db& db, int issue, bool liveOnly = false);
 
 // Writes 序号 and the four marks of each bet back by ID (no transaction of its own).

@@ -70,30 +70,28 @@ bool SetConditionRange(Db& db, int k, qint64 low, qint64 high, bool add) {
     return true;
 }
 
+std::array<bool, 1000> LoadAllowedValues(Db& db, int k) {
+    std::array<bool, 1000> allowed{};
+    const qint64 base = qint64(k) * 1000;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 WHERE 参数>=? AND 参数<?"), {base, base + 1000});
+    while (Db::next(q)) {
+        const qint64 v = q.value(0).toLongLong() - base;
+        if (v >= 0 && v < 1000) allowed[static_cast<size_t>(v)] = IsAllowedCodeValue(q.value(1));
+    }
+    return allowed;
+}
+
 QString DescribeConditionValues(Db& db, int k) {
     if (k < 1 || k > kConditionCount) return {};
-    const qint64 base = qint64(k) * 1000;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 WHERE 参数>=? AND 参数<? ORDER BY 参数"),
-                          {base, base + 1000});
+    const std::array<bool, 1000> allowed = LoadAllowedValues(db, k);
     QStringList runs;
-    int start = -1, last = -1;
-    auto close = [&] {
-        if (start < 0) return;
-        runs << (start == last ? QString::number(start)
-                               : QString::number(start) + QStringLiteral("≤值≤") + QString::number(last));
-        start = -1;
-    };
-    while (q.next()) {
-        const int v = static_cast<int>(q.value(0).toLongLong() - base);
-        const bool allowed = IsAllowedCodeValue(q.value(1));
-        // A missing code is not allowed, so a gap in the codes ends a run too.
-        if (start >= 0 && (!allowed || v != last + 1)) close();
-        if (allowed) {
-            if (start < 0) start = v;
-            last = v;
-        }
+    for (size_t v = 0; v < allowed.size(); ++v) {
+        if (!allowed[v]) continue;
+        const size_t start = v;
+        while (v + 1 < allowed.size() && allowed[v + 1]) ++v;
+        runs << (start == v ? QString::number(start)
+                            : QString::number(start) + QStringLiteral("≤值≤") + QString::number(v));
     }
-    close();
     return runs.join(QStringLiteral(" 或 "));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 namespace pk {
 
@@ -19,6 +20,11 @@ qint64 LeadingNumber(const QString& text);
 // 值 of a 参数表 row allows its value only when it holds a number above 0 (NULL does not).
 bool IsAllowedCodeValue(const QVariant& value);
 
+// Entry v is set when code k*1000+v has a row whose 值 allows it; a missing code
+// is not allowed. The filters and the list label both read a block through this,
+// so the label shows exactly what the filters apply. Throws DbError.
+std::array<bool, 1000> LoadAllowedValues(Db& db, int k);
+
 // Marks values low..high of condition k allowed (值 1), first clearing the whole
 // block of k when add is false; one transaction. False, with nothing changed,
 // when k is not 1..14, when a bound leaves the block (below 0 or above 999) or
@@ -27,7 +33,7 @@ bool SetConditionRange(Db& db, int k, qint64 low, qint64 high, bool add);
 
 // The allowed values of condition k as runs in ascending order joined by " 或 ",
 // a run of several values written "30≤值≤80", one value alone ("5"); empty when
-// nothing is allowed or the block has no row.
+// nothing is allowed or the block has no row. Throws DbError when a row cannot be read.
 QString DescribeConditionValues(Db& db, int k);
 
 // The texts of the two bound boxes: the default range of condition k.

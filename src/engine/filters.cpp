@@ -22,13 +22,7 @@ ConditionInputs SnapshotCondition(Db& db, int condition, int issue) {
     in.issue = issue;
     if (condition < 1 || condition > kConditionCount) return in;
 
-    const int base = condition * 1000;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 WHERE 参数>=? AND 参数<? ORDER BY 参数"),
-                          {base, base + 1000});
-    while (q.next()) {
-        const int v = q.value(0).toInt() - base;
-        if (v >= 0 && v < 1000) in.allowed[static_cast<size_t>(v)] = IsAllowedCodeValue(q.value(1));
-    }
+    in.allowed = LoadAllowedValues(db, condition);
 
     if (isZoneCondition(condition)) {
         // Keyed by 号码; the first row of a number in stored order is the one that counts.
@@ -37,7 +31,7 @@ ConditionInputs SnapshotCondition(Db& db, int condition, int issue) {
             : QStringLiteral("SELECT 号码,所属自定义区间 FROM 号码特性 ORDER BY rowid");
         std::array<bool, 23> seen{};
         QSqlQuery z = db.exec(sql);
-        while (z.next()) {
+        while (Db::next(z)) {
             bool ok = false;
             const int n = z.value(0).toInt(&ok);
             if (!ok || n < 1 || n > 22 || seen[static_cast<size_t>(n)]) continue;

@@ -27,6 +27,7 @@ struct ConditionInputs {
     int previousDraws = 0;             // R from LoadPreviousDraws
 };
 
+// Throws DbError when a row cannot be read: part of the inputs would judge wrongly.
 ConditionInputs SnapshotCondition(Db& db, int condition, int issue);
 
 struct FilterResult {

@@ -255,7 +255,7 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
         for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",?");
         sql += QStringLiteral(",?)");
         QSqlQuery ins = distribution.prepare(sql);
-        while (src.next()) {
+        while (Db::next(src)) {
             const QVariant issue = src.value(0);
             QVariantList row(22);  // NULL: the number was not drawn
             for (int c = 1; c <= 5; ++c) {

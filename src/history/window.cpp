@@ -8,7 +8,7 @@ int LoadPreviousDraws(Db& db, HistoryWindow& window, int issue) {
                           {issue});
     for (int r = 1; r <= 10; ++r) window.rows[static_cast<size_t>(r)].fill(0);
     int r = 0;
-    while (q.next()) {
+    while (Db::next(q)) {
         if (q.value(0).toInt() == issue) continue;  // the target itself takes a place but no row
         ++r;
         for (int c = 0; c < 5; ++c)

@@ -22,7 +22,8 @@ struct HistoryWindow {
 // Fills rows 1..R with the stored draws below `issue` that are among the ten
 // latest stored draws up to and including it (10 when the issue is not stored,
 // 9 when it is), latest first, and returns R. Rows above R are cleared, so the
-// result never depends on an earlier call. No stored draw at or below the issue gives 0.
+// result never depends on an earlier call. No stored draw at or below the issue gives 0;
+// a draw that cannot be read throws DbError.
 int LoadPreviousDraws(Db& db, HistoryWindow& window, int issue);
 
 // Per-number values, index 1..22 (index 0 unused).

@@ -105,6 +105,12 @@ void Db::run(QSqlQuery& q) {
     if (!q.exec()) throw DbError(q.lastQuery(), errorText(q.lastError()));
 }
 
+bool Db::next(QSqlQuery& q) {
+    if (q.next()) return true;
+    if (q.lastError().isValid()) throw DbError(q.lastQuery(), errorText(q.lastError()));
+    return false;
+}
+
 QSqlQuery Db::exec(const QString& sql, std::initializer_list<QVariant> binds) {
     QSqlQuery q = prepare(sql);
     for (const QVariant& v : binds) q.addBindValue(v);
@@ -121,7 +127,7 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
 
 QVariant Db::scalar(const QString& sql, std::initializer_list<QVariant> binds, const QVariant& fallback) {
     QSqlQuery q = exec(sql, binds);
-    if (!q.next() || q.value(0).isNull()) return fallback;
+    if (!next(q) || q.value(0).isNull()) return fallback;
     return q.value(0);
 }
 

@@ -49,6 +49,9 @@ public:
     QSqlQuery prepare(const QString& sql);
     // Runs a query made by prepare() after binding; throws DbError.
     static void run(QSqlQuery& q);
+    // Moves to the next row: false after the last one. A failed step throws
+    // DbError, so a read error is never taken for the end of the rows.
+    static bool next(QSqlQuery& q);
     // First column of the first row, or `fallback` when there is no row / it is NULL.
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> binds = {},
                     const QVariant& fallback = {});

@@ -36,6 +36,12 @@ void GridModel::load() {
     if (lastError().isValid()) throw DbError(sql_, lastError().text());
     // Every row now: a statement left half-read would keep the file's read lock.
     while (canFetchMore()) fetchMore();
+    // A row that could not be read ends the fetch like the last row would.
+    if (query().lastError().isValid()) {
+        const QString msg = query().lastError().text();
+        clear();
+        throw DbError(sql_, msg);
+    }
 }
 
 } // namespace pk

@@ -14,9 +14,10 @@ public:
     explicit GridModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
 
     // Runs the statement with its bound values on `db` and loads every row.
-    // Throws DbError; on failure the model keeps what it showed.
+    // Throws DbError: a statement that fails to run leaves the model as it was;
+    // a row that cannot be read leaves it empty, never showing part of the rows.
     void setSource(Db& db, const QString& sql, const QVariantList& binds = {});
-    // Runs the statement again and loads every row. Throws DbError.
+    // Runs the statement again and loads every row. Throws DbError as above.
     void refresh();
     const QString& sourceSql() const { return sql_; }
 

@@ -99,6 +99,17 @@ private slots:
         QTEST(DescribeConditionValues(t.db, k), "text");
     }
 
+    // A row of the block that cannot be read fails the description: a text cut
+    // short there would show fewer allowed values than the filters use.
+    void describeReadError() {
+        TempDb t = TempDb::make();
+        t.db.exec(QStringLiteral("ALTER TABLE 参数表 RENAME TO 参数表_存"));
+        // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
+        t.db.exec(QStringLiteral("CREATE VIEW 参数表 AS SELECT 参数, CASE WHEN 参数=1050 "
+                                 "THEN abs(-9223372036854775808) ELSE 值 END AS 值 FROM 参数表_存"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DescribeConditionValues(t.db, 1));
+    }
+
     void shippedTexts() {
         TempDb t = TempDb::make();
         QCOMPARE(DescribeConditionValues(t.db, 1), QStringLiteral("30≤值≤80"));

@@ -328,6 +328,62 @@ private slots:
         QCOMPARE(seqs(t.db, 5), QList<int>{3});
     }
 
+    // A row of its inputs that cannot be read fails the filter with the database's
+    // error; it is never taken for the end of the table, which would judge bets on
+    // part of the allowed values or part of the window. No mark is written.
+    void unreadableInputsFailTheFilter_data() {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("view");
+        // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
+        const QString allowedView = QStringLiteral(
+            "SELECT 参数, CASE WHEN 参数=1040 THEN abs(-9223372036854775808) ELSE 值 END AS 值 FROM 参数表_存");
+        QTest::newRow("allowed values") << 1 << "参数表" << allowedView;
+        QTest::newRow("zone letters") << 9 << "号码特性"
+                                      << QStringLiteral("SELECT rowid AS rowid, 号码, CASE WHEN 号码=12 "
+                                                        "THEN abs(-9223372036854775808) ELSE 所属区间 END AS 所属区间, "
+                                                        "所属自定义区间 FROM 号码特性_存");
+        QTest::newRow("history window") << 7 << "历史记录"
+                                        << QStringLiteral("SELECT 总期数, CASE WHEN 总期数=1001 THEN abs(-9223372036854775808) "
+                                                          "ELSE 号码1 END AS 号码1, 号码2, 号码3, 号码4, 号码5, 已完成 "
+                                                          "FROM 历史记录_存");
+    }
+    void unreadableInputsFailTheFilter() {
+        QFETCH(int, k);
+        QFETCH(QString, table);
+        QFETCH(QString, view);
+        TempDb t = TempDb::make();
+        writeHistoryFixture(t);
+        QVERIFY(SetConditionRange(t.db, 1, 15, 100, false));
+        QVERIFY(SetConditionRange(t.db, 7, 0, 50, false));
+        addBet(t.db, kIssue, {1, 2, 3, 4, 30}, 5);       // sum 40
+        addBet(t.db, kIssue, {13, 14, 15, 16, 17}, 6);   // zone C
+        t.db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_存").arg(table));
+        t.db.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(table, view));
+        QVERIFY_THROWS_EXCEPTION(DbError, ApplyCondition(t.db, k, kIssue));
+        QCOMPARE(marks(t.db, kIssue), (QList<int>{0, 0}));
+        QCOMPARE(seqs(t.db, kIssue), (QList<int>{5, 6}));
+    }
+
+    // A bet that cannot be read fails the load: a run on the bets before it would
+    // leave the rest live, as if they had passed every condition.
+    void unreadableBetFailsTheFilter() {
+        TempDb t = TempDb::make();
+        QVERIFY(SetConditionRange(t.db, 1, 40, 40, false));
+        for (int i = 0; i < 4; ++i) addBet(t.db, 5, {1, 2, 3, 4, 20 + 10 * (i % 2)}, 10 + i);  // sums 30, 40, 30, 40
+        t.db.exec(QStringLiteral("ALTER TABLE 日志表 RENAME TO 日志表_存"));
+        t.db.exec(QStringLiteral("CREATE VIEW 日志表 AS SELECT ID, 序号, 总期数, CASE WHEN ID=3 "
+                                 "THEN abs(-9223372036854775808) ELSE 号码1 END AS 号码1, 号码2, 号码3, 号码4, 号码5, "
+                                 "过滤标记, 缩水标记, 精选标记, 买中号码个数 FROM 日志表_存"));
+        t.db.exec(QStringLiteral("CREATE TRIGGER 日志表_写 INSTEAD OF UPDATE ON 日志表 BEGIN UPDATE 日志表_存 "
+                                 "SET 序号=NEW.序号, 过滤标记=NEW.过滤标记 WHERE ID=OLD.ID; END"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ApplyCondition(t.db, 1, 5));
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 过滤标记, 序号 FROM 日志表_存 ORDER BY ID"));
+        QList<int> stored;
+        while (q.next()) stored << q.value(0).toInt() << q.value(1).toInt();
+        QCOMPARE(stored, (QList<int>{0, 10, 0, 11, 0, 12, 0, 13}));
+    }
+
     // The condition loop on one load gives what condition-by-condition runs give.
     void filterRunMatchesApplyCondition() {
         TempDb a = TempDb::make(), b = TempDb::make();

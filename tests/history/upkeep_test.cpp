@@ -330,6 +330,30 @@ private slots:
         dist = Db();
         Db::closeConnection(QStringLiteral("fenbu"));
     }
+
+    // A draw that cannot be read part-way through the history is a failed
+    // rebuild, not the end of the draws: the table keeps every row it had.
+    void distributionReadErrorKeepsTheTable() {
+        UpkeepFolder f;
+        TempDb t = TempDb::make();
+        t.addDraw(2020001, {1, 2, 3, 4, 5});
+        t.addDraw(2020002, {6, 7, 8, 9, 10});
+        t.addDraw(2020003, {11, 12, 13, 14, 15});
+        Db dist = Db::openExisting(CreateDistributionDatabase(), QStringLiteral("fenbu"));
+        QVERIFY(RebuildNumberDistribution(t.db, dist));
+
+        // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
+        t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME TO 历史记录_存"));
+        t.db.exec(QStringLiteral("CREATE VIEW 历史记录 AS SELECT 总期数, CASE WHEN 总期数=2020003 "
+                                 "THEN abs(-9223372036854775808) ELSE 号码1 END AS 号码1, 号码2, 号码3, 号码4, 号码5, "
+                                 "已完成 FROM 历史记录_存"));
+        QVERIFY(!RebuildNumberDistribution(t.db, dist));
+        QCOMPARE(dist.scalar(QStringLiteral("SELECT group_concat(ID) FROM 号码分布")).toString(),
+                 QStringLiteral("2020001,2020002,2020003"));
+
+        dist = Db();
+        Db::closeConnection(QStringLiteral("fenbu"));
+    }
 };
 
 QTEST_GUILESS_MAIN(UpkeepTest)

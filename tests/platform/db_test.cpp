@@ -1,4 +1,5 @@
 #include "platform/db.h"
+#include "platform/gridmodel.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -102,6 +103,29 @@ private slots:
             QVERIFY(e.statement().contains(QStringLiteral("INSERT INTO 历史记录")));
             QVERIFY(e.message().contains(QStringLiteral("UNIQUE")));
         }
+    }
+
+    // A row that cannot be read, past the first rows a grid fetches at once,
+    // fails the load: a grid never shows part of its rows as if they were all.
+    void gridModelReadErrorShowsNoPartialRows() {
+        TempDb t = TempDb::make();
+        {
+            Transaction tr(t.db);
+            for (int i = 1; i <= 600; ++i) t.addDraw(2020000 + i, {1, 2, 3, 4, 5});
+            tr.commit();
+        }
+        GridModel m;
+        const QString sql = QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数 ASC");
+        m.setSource(t.db, sql);
+        QCOMPARE(m.rowCount(), 600);
+        t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME TO 历史记录_存"));
+        // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
+        t.db.exec(QStringLiteral("CREATE VIEW 历史记录 AS SELECT 总期数, CASE WHEN 总期数=2020500 "
+                                 "THEN abs(-9223372036854775808) ELSE 号码1 END AS 号码1 FROM 历史记录_存"));
+        QVERIFY_THROWS_EXCEPTION(DbError, m.refresh());
+        QCOMPARE(m.rowCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, m.setSource(t.db, sql));
+        QCOMPARE(m.rowCount(), 0);
     }
 
     void boundValuesAreNeverSql() {
