@@ -30,6 +30,7 @@ struct ImportResult {
     int latestBefore = 0;
     int latestAfter = 0;
     QString error;     // the last write failure
+    bool aborted = false;  // the pass could not start (database error): nothing was written
 };
 
 // One pass over the import window, in one transaction, with the statistics of the

@@ -340,6 +340,22 @@ private slots:
         else QCOMPARE(historyRows(t.db), freshlyComputed(t.db, a));
     }
 
+    // The text arrived, but the pass could not even start: that is no success.
+    void passThatCannotStartIsNoSuccess() {
+        TempDb t = TempDb::make();
+        const NumberAttributes a = attributesOf(t.db);
+        QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
+        t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME COLUMN 已完成 TO 完成"));  // the draw write cannot be prepared
+        TextFetcher fetcher(linesOf({{2020002, {3, 8, 15, 19, 22}}}));
+        ScriptedPrompt prompt;
+        const EntryOutcome out = UpdateHistoryByDownload(t.db, a, nullptr, fetcher, prompt, noProgress(),
+                                                         QStringLiteral("http://127.0.0.1:9"));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!")});
+        QCOMPARE(prompt.shown.front().icon, BoxIcon::Critical);
+        QCOMPARE(GetLatestIssue(t.db), 2020001);
+    }
+
     void emptyHistoryStoresNothing() {
         TempDb t = TempDb::make();
         const NumberAttributes a = attributesOf(t.db);
