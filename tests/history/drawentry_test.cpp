@@ -143,7 +143,10 @@ private slots:
         QTest::newRow("letters") << "2026001" << QStringList{"1", "ab", "3", "4", "22"} << false;
         QTest::newRow("issue empty") << "" << QStringList{"1", "2", "3", "4", "22"} << false;
         QTest::newRow("issue 0") << "0" << QStringList{"1", "2", "3", "4", "22"} << false;
-        QTest::newRow("issue overflowing") << "99999999999999999999" << QStringList{"1", "2", "3", "4", "22"} << true;
+        QTest::newRow("issue of seven digits") << "9999999" << QStringList{"1", "2", "3", "4", "22"} << true;
+        QTest::newRow("issue of eight digits") << "10000000" << QStringList{"1", "2", "3", "4", "22"} << false;
+        // Read as 2147483647 it would make the next issue overflow.
+        QTest::newRow("issue overflowing") << "99999999999999999999" << QStringList{"1", "2", "3", "4", "22"} << false;
     }
     void validate() {
         QFETCH(QString, issue);
