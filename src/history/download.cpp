@@ -37,8 +37,7 @@ ImportResult ImportDrawText(Db& db, const NumberAttributes& attributes, const Dr
         const qint64 lo = qint64(r.latestBefore) - ImportBefore;
         const qint64 hi = qint64(r.latestBefore) + ImportAfter;
         for (qint64 issue = lo; issue <= hi; ++issue) {
-            // An issue below 1 is refused by hand too; the window starts there with an empty history.
-            if (issue >= 1 && issue <= INT_MAX) {
+            if (issue >= MinIssue && issue <= MaxIssue) {
                 DrawNumbers numbers{};
                 switch (text.find(static_cast<int>(issue), numbers)) {
                 case DrawText::Found::Yes:

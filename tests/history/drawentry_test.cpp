@@ -359,10 +359,19 @@ private slots:
         QCOMPARE(GetLatestIssue(t.db), 2020001);
     }
 
+    void emptyHistoryStoresNothing_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("one draw a line") << linesOf({{2020001, {3, 8, 15, 19, 22}}, {2020002, {1, 2, 3, 4, 5}}});
+        // 2020 and 10 lie in the window 1..3000 and are followed by five numbers of 1..22,
+        // yet neither is an issue: issues have seven digits.
+        QTest::newRow("a date between issue and numbers")
+            << QByteArray("2020001 2020-05-10 03 08 15 19 22\n2020002 2020-05-12 01 02 03 04 05\n");
+    }
     void emptyHistoryStoresNothing() {
+        QFETCH(QByteArray, body);
         TempDb t = TempDb::make();
         const NumberAttributes a = attributesOf(t.db);
-        TextFetcher fetcher(linesOf({{2020001, {3, 8, 15, 19, 22}}, {2020002, {1, 2, 3, 4, 5}}}));
+        TextFetcher fetcher(body);
         ScriptedPrompt prompt;
         const EntryOutcome out = UpdateHistoryByDownload(t.db, a, nullptr, fetcher, prompt, noProgress(),
                                                          QStringLiteral("http://127.0.0.1:9"));
