@@ -37,8 +37,7 @@ ImportResult ImportDrawText(Db& db, const NumberAttributes& attributes, const Dr
         const qint64 lo = qint64(r.latestBefore) - ImportBefore;
         const qint64 hi = qint64(r.latestBefore) + ImportAfter;
         for (qint64 issue = lo; issue <= hi; ++issue) {
-            // An issue below 1 is refused by hand too; the window starts there with an empty history.
-            if (issue >= 1 && issue <= INT_MAX) {
+            if (issue >= MinIssue && issue <= MaxIssue) {
                 DrawNumbers numbers{};
                 switch (text.find(static_cast<int>(issue), numbers)) {
                 case DrawText::Found::Yes:
@@ -59,6 +58,7 @@ ImportResult ImportDrawText(Db& db, const NumberAttributes& attributes, const Dr
     } catch (const DbError& e) {
         // No transaction could start, or the latest issue could not be read: nothing was written.
         r.error = e.message();
+        r.aborted = true;
         r.failed += r.stored;
         r.stored = 0;
     }
@@ -87,6 +87,11 @@ EntryOutcome UpdateHistoryByDownload(Db& db, const NumberAttributes& attributes,
     const OnlineUpdate u = UpdateHistoryOnline(db, attributes, fetcher, progress, server);
     if (!u.arrived) {
         prompt.message(QStringLiteral("服务器忙或网络链接断开,无法完成更新!"), BoxIcon::Critical);
+        return {};
+    }
+    if (u.import.aborted) {
+        // The text arrived, but not one draw could be stored: no success to report.
+        prompt.message(QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!"), BoxIcon::Critical);
         return {};
     }
     if (u.import.failed > 0)

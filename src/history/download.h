@@ -13,6 +13,9 @@ namespace pk {
 // Issues searched: latest stored − ImportBefore .. latest stored + ImportAfter.
 constexpr int ImportBefore = 10;
 constexpr int ImportAfter = 3000;
+// Only seven-digit issues are looked for: a shorter number in the text (a year, a day)
+// is no issue, even where the window reaches below 1000000 (an empty history).
+constexpr int MinIssue = 1000000;
 
 // "/pelorapkhistory.txt" on the server (an address such as http://host:port or
 // https://host/base; a bare host name means http).
@@ -30,6 +33,7 @@ struct ImportResult {
     int latestBefore = 0;
     int latestAfter = 0;
     QString error;     // the last write failure
+    bool aborted = false;  // the pass could not start (database error): nothing was written
 };
 
 // One pass over the import window, in one transaction, with the statistics of the

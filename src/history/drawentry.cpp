@@ -53,7 +53,9 @@ bool ValidateManualDraw(const ManualDrawInput& input) {
         if (v < 1 || v > 22) return false;
         if (++seen[static_cast<size_t>(v)] > 1) return false;
     }
-    return BoxValue(input.issue) >= 1;
+    // The issue box holds seven digits; a longer number would make the next issue (latest + 1) overflow.
+    const int issue = BoxValue(input.issue);
+    return issue >= 1 && issue <= MaxIssue;
 }
 
 // ---- storing ----

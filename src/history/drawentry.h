@@ -29,7 +29,10 @@ struct ManualDrawInput {
 // within the 32-bit range.
 int BoxValue(QStringView text);
 
-// True when every number box holds 1..22, no number twice, and the issue is at least 1.
+// The largest issue number: seven digits, as the issue box holds.
+constexpr int MaxIssue = 9999999;
+
+// True when every number box holds 1..22, no number twice, and the issue is 1..MaxIssue.
 bool ValidateManualDraw(const ManualDrawInput& input);
 
 // Writes draws and their statistics as one unit. Each draw is written in its own

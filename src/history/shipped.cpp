@@ -67,7 +67,7 @@ int ImportHistoryText(Db& db, const QString& text) {
     const DrawText drawText(NormalizeDrawText(text));
     for (;;) {
         const ImportResult r = ImportDrawText(db, attributes, drawText);
-        if (r.failed > 0) throw std::runtime_error(("cannot store the history: " + r.error).toStdString());
+        if (r.failed > 0 || r.aborted) throw std::runtime_error(("cannot store the history: " + r.error).toStdString());
         if (r.added == 0) break;
     }
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录"), {}, 0).toInt();

@@ -143,7 +143,10 @@ private slots:
         QTest::newRow("letters") << "2026001" << QStringList{"1", "ab", "3", "4", "22"} << false;
         QTest::newRow("issue empty") << "" << QStringList{"1", "2", "3", "4", "22"} << false;
         QTest::newRow("issue 0") << "0" << QStringList{"1", "2", "3", "4", "22"} << false;
-        QTest::newRow("issue overflowing") << "99999999999999999999" << QStringList{"1", "2", "3", "4", "22"} << true;
+        QTest::newRow("issue of seven digits") << "9999999" << QStringList{"1", "2", "3", "4", "22"} << true;
+        QTest::newRow("issue of eight digits") << "10000000" << QStringList{"1", "2", "3", "4", "22"} << false;
+        // Read as 2147483647 it would make the next issue overflow.
+        QTest::newRow("issue overflowing") << "99999999999999999999" << QStringList{"1", "2", "3", "4", "22"} << false;
     }
     void validate() {
         QFETCH(QString, issue);
@@ -340,10 +343,35 @@ private slots:
         else QCOMPARE(historyRows(t.db), freshlyComputed(t.db, a));
     }
 
-    void emptyHistoryStoresNothing() {
+    // The text arrived, but the pass could not even start: that is no success.
+    void passThatCannotStartIsNoSuccess() {
         TempDb t = TempDb::make();
         const NumberAttributes a = attributesOf(t.db);
-        TextFetcher fetcher(linesOf({{2020001, {3, 8, 15, 19, 22}}, {2020002, {1, 2, 3, 4, 5}}}));
+        QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
+        t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME COLUMN 已完成 TO 完成"));  // the draw write cannot be prepared
+        TextFetcher fetcher(linesOf({{2020002, {3, 8, 15, 19, 22}}}));
+        ScriptedPrompt prompt;
+        const EntryOutcome out = UpdateHistoryByDownload(t.db, a, nullptr, fetcher, prompt, noProgress(),
+                                                         QStringLiteral("http://127.0.0.1:9"));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!")});
+        QCOMPARE(prompt.shown.front().icon, BoxIcon::Critical);
+        QCOMPARE(GetLatestIssue(t.db), 2020001);
+    }
+
+    void emptyHistoryStoresNothing_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("one draw a line") << linesOf({{2020001, {3, 8, 15, 19, 22}}, {2020002, {1, 2, 3, 4, 5}}});
+        // 2020 and 10 lie in the window 1..3000 and are followed by five numbers of 1..22,
+        // yet neither is an issue: issues have seven digits.
+        QTest::newRow("a date between issue and numbers")
+            << QByteArray("2020001 2020-05-10 03 08 15 19 22\n2020002 2020-05-12 01 02 03 04 05\n");
+    }
+    void emptyHistoryStoresNothing() {
+        QFETCH(QByteArray, body);
+        TempDb t = TempDb::make();
+        const NumberAttributes a = attributesOf(t.db);
+        TextFetcher fetcher(body);
         ScriptedPrompt prompt;
         const EntryOutcome out = UpdateHistoryByDownload(t.db, a, nullptr, fetcher, prompt, noProgress(),
                                                          QStringLiteral("http://127.0.0.1:9"));
