@@ -1,5 +1,6 @@
 #include "controls/button/qxbutton.h"
 
+#include "platform/widgets/resources.h"
 #include "platform/widgets/units.h"
 
 #include <QPainter>
@@ -8,6 +9,7 @@
 namespace pk {
 
 QxButton::QxButton(QWidget* parent) : QAbstractButton(parent) {
+    initResources();  // the navigation images
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, [this] { emit Click(); });

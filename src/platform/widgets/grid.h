@@ -74,6 +74,8 @@ public:
     // query model). ensureCurrentRow makes the first row current when no row is.
     void commitPendingEdit();
     void ensureCurrentRow();
+    // A cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 signals:
     // A header cell was clicked; its column position.
