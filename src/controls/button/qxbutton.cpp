@@ -11,7 +11,6 @@ namespace pk {
 QxButton::QxButton(QWidget* parent) : QAbstractButton(parent) {
     initResources();  // the navigation images
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, [this] { emit Click(); });
 }
 
@@ -43,25 +42,12 @@ QSize QxButton::sizeHint() const {
     return {w, h};
 }
 
-void QxButton::enterEvent(QEnterEvent* e) {
-    hover_ = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void QxButton::leaveEvent(QEvent* e) {
-    hover_ = false;
-    update();
-    QAbstractButton::leaveEvent(e);
-}
-
 void QxButton::paintEvent(QPaintEvent*) {
     QPainter g(this);
     const QRect r = rect();
     QColor face = colorFromRaw(backColor_);
     if (!isEnabled()) face = face.lighter(108);
     else if (isDown()) face = face.darker(112);
-    else if (hover_) face = face.lighter(106);
     g.fillRect(r, face);
 
     // A plain raised (or, while pressed, sunken) bevel.
