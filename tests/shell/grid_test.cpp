@@ -67,6 +67,14 @@ private slots:
         QCOMPARE(g.columnWidth(0), 100);
         QCOMPARE(background(g, 3, 0), QColor(0xFF, 0xC0, 0xC0));
         QVERIFY(g.isColumnHidden(2));
+
+        // A column the owner hides itself stays hidden when formats change.
+        g.setColumnHidden(1, true);
+        g.setColumnBackColor(0, 0x00FFFFFFu);
+        QVERIFY(g.isColumnHidden(1));
+        // A shown-again column comes back.
+        g.setColumnVisible(QStringLiteral("号码2"), true);
+        QVERIFY(!g.isColumnHidden(2));
     }
 
     void lockedColumnsCannotBeEdited() {

@@ -95,6 +95,13 @@ private:
     void applyFormats();
     // The merged format of the column at `position` in the current source.
     ColumnFormat resolved(int position) const;
+    // The same, from the table built by applyFormats (painting asks per cell).
+    const ColumnFormat& cached(int position) const;
+    QString fieldName(int position) const;
+
+    std::vector<ColumnFormat> cache_;
+    std::vector<int> hiddenByFormat_;  // positions the formats hid
+    bool cacheValid_ = false;
 
     Formats* proxy_ = nullptr;
     std::vector<Kept> kept_;
