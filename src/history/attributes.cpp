@@ -130,8 +130,9 @@ bool SaveNumberAttributes(Db& db, const NumberAttributes& attributes) {
     }
 }
 
-void ComputeDrawStatistics(Db& db, const NumberAttributes& attributes, int first, int last, Progress& progress) {
+void ComputeDrawStatistics(Db& db, const NumberAttributes& zones, int first, int last, Progress& progress) {
     if (first > last) return;
+    const NumberAttributes attributes = zones;  // our own copy: the zones may change while events are pumped
     size_t begin = 0;
     const std::vector<StoredDraw> draws = readDrawsFor(db, first, last, begin);
     const size_t end = draws.size();
@@ -179,7 +180,8 @@ void ComputeDrawStatistics(Db& db, const NumberAttributes& attributes, int first
     t.commit();
 }
 
-void RecountCustomZones(Db& db, const NumberAttributes& attributes, Progress& progress) {
+void RecountCustomZones(Db& db, const NumberAttributes& zones, Progress& progress) {
+    const NumberAttributes attributes = zones;  // our own copy: the zones may change while events are pumped
     const std::vector<StoredDraw> draws = readAllDraws(db);
     for (const StoredDraw& d : draws) checkNumbers(d);
     Transaction t(db);

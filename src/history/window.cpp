@@ -17,6 +17,39 @@ int LoadPreviousDraws(Db& db, HistoryWindow& window, int issue) {
     return r;
 }
 
+NumberValues CountNumberHits(Db& db, int issue, int draws) {
+    NumberValues hits{};
+    if (draws <= 0) return hits;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
+                                         "WHERE 总期数<? ORDER BY 总期数 DESC LIMIT ?"),
+                          {issue, draws});
+    while (q.next())
+        for (int c = 0; c < 5; ++c) {
+            const int v = q.value(c).toInt();
+            if (v >= 1 && v <= 22) ++hits[static_cast<size_t>(v)];
+        }
+    return hits;
+}
+
+NumberValues ComputeOmissions(Db& db, int issue) {
+    NumberValues omissions;
+    omissions.fill(-1);
+    omissions[0] = 0;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
+                                         "WHERE 总期数<? ORDER BY 总期数 DESC"),
+                          {issue});
+    int open = 22;
+    for (int i = 0; open > 0 && q.next(); ++i)
+        for (int c = 0; c < 5; ++c) {
+            const int v = q.value(c).toInt();
+            if (v >= 1 && v <= 22 && omissions[static_cast<size_t>(v)] < 0) {
+                omissions[static_cast<size_t>(v)] = i;
+                --open;
+            }
+        }
+    return omissions;
+}
+
 int GetLatestIssue(Db& db) {
     return db.scalar(QStringLiteral("SELECT MAX(总期数) FROM 历史记录"), {}, 0).toInt();
 }

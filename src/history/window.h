@@ -25,6 +25,19 @@ struct HistoryWindow {
 // result never depends on an earlier call. No stored draw at or below the issue gives 0.
 int LoadPreviousDraws(Db& db, HistoryWindow& window, int issue);
 
+// Per-number values, index 1..22 (index 0 unused).
+using NumberValues = std::array<int, 23>;
+
+// For each number, how many of the last `draws` stored draws below `issue` hold it.
+// The window is counted in stored draws, not issue numbers, so a change of year
+// (2017358 -> 2018001) does not shorten it. A stored number outside 1..22 is skipped.
+NumberValues CountNumberHits(Db& db, int issue, int draws);
+
+// For each number, the stored draws below `issue` since it was last drawn: 0 when the
+// latest draw below the issue holds it, k when it was last drawn k + 1 draws back,
+// -1 when no draw below the issue holds it.
+NumberValues ComputeOmissions(Db& db, int issue);
+
 // The largest stored 总期数, 0 for an empty history.
 int GetLatestIssue(Db& db);
 

@@ -64,6 +64,7 @@ Db Db::openExisting(const QString& path, const QString& connectionName, const QS
         tune(db);
     } catch (...) {
         db = Db();
+        h = QSqlDatabase();  // the last handle must go before the connection is removed
         closeConnection(connectionName);
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "controls/button/qxbutton.h"
 #include "controls/chrome/frameless.h"
+#include "history/analysis.h"
 #include "history/upkeep.h"
 #include "history/window.h"
 #include "platform/paths.h"
@@ -248,9 +249,8 @@ void MainWindow::SetupCaptionSkin() {
 }
 
 void MainWindow::SetupPrizeTable() {
-    prizeModel_ = std::make_unique<GridModel>();
-    prizeModel_->setSource(dbs_.main, QStringLiteral("SELECT * FROM 复式投注中奖表 ORDER BY 包号个数 ASC, rowid ASC"));
-    prize_->setModel(prizeModel_.get());
+    prize_->bind(dbs_.main);
+    prize_->SetupPrizeTableGrid();
 }
 
 void MainWindow::ArrangeControls() {
@@ -331,8 +331,7 @@ void MainWindow::releaseAll() {
         }
     }
     try {
-        if (prize_) prize_->setModel(nullptr);
-        prizeModel_.reset();
+        if (prize_) prize_->unbind();
     } catch (...) {
     }
     try {
@@ -372,10 +371,9 @@ void MainWindow::openTarget(const QUrl& url) {
         openExternal(url);
 }
 
-void MainWindow::analyseIssue(int issue, Progress& progress) {
-    // Number analysis of the issue (0: the next one) into 分析表: hook for the analysis domain.
-    Q_UNUSED(issue);
-    Q_UNUSED(progress);
+void MainWindow::analyseIssue(int issue) {
+    // Writes 分析表 for the issue (0: the next one); its outcome is not looked at here.
+    AnalyseNumbers(dbs_.main, issue);
 }
 
 void MainWindow::recountZones() {
@@ -405,13 +403,12 @@ void MainWindow::OptionMain_Click(int index) {
             if (runstate::busy()) prompt_.message(kBusyWarning, BoxIcon::Exclamation);
             // The history grid commits a pending edit here once the history page exists.
             runstate::PumpingProgress progress;
-            analyseIssue(GetLatestIssue(dbs_.main) + 1, progress);
+            analyseIssue(GetLatestIssue(dbs_.main) + 1);
             MarkUnlikelyNumbers(dbs_.main, marks_, progress);
             break;
         }
         case page::BetPage: {
-            runstate::PumpingProgress progress;
-            analyseIssue(0, progress);
+            analyseIssue(0);
             break;
         }
         default:

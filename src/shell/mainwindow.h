@@ -73,6 +73,8 @@ public:
     QxButton* navButton(int index) const { return navButtons_[static_cast<size_t>(index)]; }
     QRadioButton* option(int index) const { return optionMain_[static_cast<size_t>(index)]; }
     const Layout& layout() const { return layout_; }
+    AboutPage* aboutPage() const { return about_; }
+    PrizeTablePage* prizePage() const { return prize_; }
     SplashWindow* splash() const { return splash_; }
 
     Databases& databases() { return dbs_; }
@@ -102,7 +104,7 @@ private:
     void releaseAll();
     void OptionMain_Click(int index);
     void recountZones();
-    void analyseIssue(int issue, Progress& progress);
+    void analyseIssue(int issue);
     void ShowOnlyItem(int index);
     void openTarget(const QUrl& url);
 
@@ -126,7 +128,6 @@ private:
     Layout layout_;
 
     Databases dbs_;
-    std::unique_ptr<GridModel> prizeModel_;
     NumberAttributes attributes_;
     NumberMarks marks_;
     QString captionSuffix_;

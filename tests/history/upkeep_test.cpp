@@ -247,6 +247,16 @@ private slots:
         QCOMPARE(leftovers(f), QStringList());
     }
 
+    void restoredMainDropsTheJournalOfTheLostFile() {
+        UpkeepFolder f;
+        UpkeepFolder::writeDatabase(f.backup(), 12, 7);
+        const QString content = contentOf(f.backup());
+        writeBytes(f.main() + QStringLiteral("-journal"), QByteArray(4096, 'j'));
+        QVERIFY(ExamineDatabaseFiles(f.program()));
+        QVERIFY(!QFileInfo::exists(f.main() + QStringLiteral("-journal")));
+        QCOMPARE(contentOf(f.main()), content);
+    }
+
     void lockLimitGoesToTheUserSettings() {
         UpkeepFolder f;
         SetJetMaxLocksPerFile(143165576);

@@ -3,6 +3,7 @@
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
+#include "platform/db.h"
 #include "platform/runstate.h"
 #include "platform/settings.h"
 
@@ -124,6 +125,36 @@ private slots:
                 QCOMPARE(m.color, killed.contains(n) ? NumberColorUnlikely : NumberColorFree);
             }
         }
+    }
+
+    // The condition and bet pages analyse the next issue; the condition page then marks numbers.
+    void entryWorkAnalysesTheNextIssue_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("condition page") << 3;
+        QTest::newRow("bet page") << 4;
+    }
+    void entryWorkAnalysesTheNextIssue() {
+        QFETCH(int, page);
+        ProgramFolder f;
+        {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("seed"));
+            const int draws[12][5] = {{1, 2, 3, 4, 5},     {6, 7, 8, 9, 10},    {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20},
+                                      {21, 22, 1, 2, 3},   {4, 5, 6, 7, 8},     {9, 10, 11, 12, 13},  {14, 15, 16, 17, 18},
+                                      {19, 20, 21, 22, 1}, {2, 4, 6, 8, 10},    {12, 14, 16, 18, 20}, {1, 3, 5, 7, 9}};
+            for (int i = 0; i < 12; ++i)
+                db.exec(QStringLiteral("INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"),
+                        {2020001 + i, draws[i][0], draws[i][1], draws[i][2], draws[i][3], draws[i][4]});
+        }
+        Db::closeConnection(QStringLiteral("seed"));
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        w->selectPage(page);
+        Db& db = w->databases().main;
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 分析表 WHERE 期数=2020013")).toInt(), 22);
+        int killed = 0;
+        for (const NumberMark& m : w->numberMarks()) killed += m.tag == QLatin1String("Kill");
+        QCOMPARE(killed, page == 3 ? 3 : 0);
+        QVERIFY(f.prompt.shown.empty());
     }
 
     // Every resize that leaves the window on screen lays the pages out again.

@@ -4,6 +4,8 @@
 #include "support/programfolder.h"
 
 #include "platform/db.h"
+#include "shell/aboutpage.h"
+#include "shell/prizepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,9 @@ private slots:
         QCOMPARE(w->captionText(), QStringLiteral("Pelora V6.1  ") + stored::captionSuffix());
         QVERIFY(w->databases().main.isOpen());
         QVERIFY(w->attributes().loaded);
+        QCOMPARE(w->aboutPage()->versionText(), QStringLiteral("Pelora V6.1  "));
+        QAbstractItemModel* prizes = w->prizePage()->grid()->model();
+        QVERIFY(prizes && prizes->rowCount() > 0);
         // The lock limit was written to the settings.
         QVERIFY(QFileInfo::exists(f.settingsFile()));
         QVERIFY(w->requestClose());
