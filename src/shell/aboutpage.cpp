@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/resources.h"
 #include "shell/layout.h"
 
 #include <QCursor>
@@ -52,6 +53,7 @@ bool plainMailAddress(const QString& a) {
 } // namespace
 
 AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
+    initResources();
     setFixedSize(toPixels(kWidthTwips), toPixels(kHeightTwips));
 
     version_ = new QLabel(QStringLiteral("Pelora V1.0"), this);

@@ -41,7 +41,7 @@ PrizeTablePage::PrizeTablePage(QWidget* parent) : QFrame(parent) {
     grid_->setObjectName(QStringLiteral("TDBGrid_TOOLS"));
     grid_->setGeometry(toPixels(TwipRect{855, 1530, 6210, 2415}));
     grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->verticalHeader()->setFixedWidth(16);
+    grid_->verticalHeader()->hide();
     SetupPrizeTableGrid();
 
     auto* note = new QLabel(QStringLiteral("A代表一等奖奖金"), this);

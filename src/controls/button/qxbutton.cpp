@@ -1,5 +1,6 @@
 #include "controls/button/qxbutton.h"
 
+#include "platform/widgets/resources.h"
 #include "platform/widgets/units.h"
 
 #include <QPainter>
@@ -8,8 +9,8 @@
 namespace pk {
 
 QxButton::QxButton(QWidget* parent) : QAbstractButton(parent) {
+    initResources();  // the navigation images
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, [this] { emit Click(); });
 }
 
@@ -41,25 +42,12 @@ QSize QxButton::sizeHint() const {
     return {w, h};
 }
 
-void QxButton::enterEvent(QEnterEvent* e) {
-    hover_ = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void QxButton::leaveEvent(QEvent* e) {
-    hover_ = false;
-    update();
-    QAbstractButton::leaveEvent(e);
-}
-
 void QxButton::paintEvent(QPaintEvent*) {
     QPainter g(this);
     const QRect r = rect();
     QColor face = colorFromRaw(backColor_);
     if (!isEnabled()) face = face.lighter(108);
     else if (isDown()) face = face.darker(112);
-    else if (hover_) face = face.lighter(106);
     g.fillRect(r, face);
 
     // A plain raised (or, while pressed, sunken) bevel.

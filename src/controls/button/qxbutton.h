@@ -36,14 +36,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
 
 private:
     std::uint32_t backColor_ = kButtonFace;
     QString tag_;
     QPixmap picture_;
-    bool hover_ = false;
 };
 
 } // namespace pk

@@ -1,6 +1,9 @@
 #include "controls/chrome/frameless.h"
 
+#include "platform/widgets/resources.h"
+
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +13,8 @@
 namespace pk {
 
 FramelessWindow::FramelessWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    initResources();
+    setWindowIcon(QIcon(QStringLiteral(":/assets/app.png")));
     setMouseTracking(true);
     setMinimumSize(200, kCaptionHeight + kBorder + 20);
     caption_ = new QLabel(this);

@@ -23,7 +23,7 @@ public:
         case Qt::ForegroundRole:
         case Qt::FontRole:
         case Qt::TextAlignmentRole: {
-            const ColumnFormat f = grid_->resolved(index.column());
+            const ColumnFormat& f = grid_->cached(index.column());
             if (role == Qt::BackgroundRole && f.backColor) return QBrush(colorFromRaw(*f.backColor));
             if (role == Qt::ForegroundRole && f.foreColor) return QBrush(colorFromRaw(*f.foreColor));
             if (role == Qt::FontRole && f.bold) {
@@ -42,7 +42,7 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags fl = QIdentityProxyModel::flags(index);
-        const ColumnFormat f = grid_->resolved(index.column());
+        const ColumnFormat& f = grid_->cached(index.column());
         if (f.locked && *f.locked) fl &= ~Qt::ItemIsEditable;
         return fl;
     }
@@ -77,6 +77,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), proxy_(new Formats(thi
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     // A new source, a re-query or new columns: the formats go on again.
+    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { cacheValid_ = false; });
+    connect(proxy_, &QAbstractItemModel::columnsAboutToBeInserted, this, [this] { cacheValid_ = false; });
+    connect(proxy_, &QAbstractItemModel::columnsAboutToBeRemoved, this, [this] { cacheValid_ = false; });
     connect(proxy_, &QAbstractItemModel::modelReset, this, &DataGrid::applyFormats);
     connect(proxy_, &QAbstractItemModel::columnsInserted, this, &DataGrid::applyFormats);
     connect(proxy_, &QAbstractItemModel::columnsRemoved, this, &DataGrid::applyFormats);
@@ -141,12 +144,27 @@ ColumnFormat DataGrid::resolved(int position) const {
     // within each, and a name's settings are applied over the position's.
     ColumnFormat f;
     if (const Kept* k = findKept(position)) merge(f, k->format);
-    const QAbstractItemModel* m = proxy_->sourceModel();
-    if (m && position >= 0 && position < m->columnCount()) {
-        const QString name = m->headerData(position, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString name = fieldName(position);
+    if (!name.isEmpty())
         if (const Kept* k = findKept(name)) merge(f, k->format);
-    }
     return f;
+}
+
+const ColumnFormat& DataGrid::cached(int position) const {
+    if (cacheValid_ && position >= 0 && position < int(cache_.size())) return cache_[size_t(position)];
+    static thread_local ColumnFormat scratch;
+    scratch = resolved(position);
+    return scratch;
+}
+
+QString DataGrid::fieldName(int position) const {
+    const QAbstractItemModel* m = proxy_->sourceModel();
+    if (!m || position < 0 || position >= m->columnCount()) return {};
+    if (auto* q = qobject_cast<const QSqlQueryModel*>(m)) {
+        const QString n = q->record().fieldName(position);
+        if (!n.isEmpty()) return n;
+    }
+    return m->headerData(position, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 int DataGrid::columnOf(const QString& name) const {
@@ -198,10 +216,22 @@ void DataGrid::clearFormats() {
 
 void DataGrid::applyFormats() {
     const int n = proxy_->columnCount();
+    cache_.clear();
+    cache_.reserve(size_t(n));
+    for (int c = 0; c < n; ++c) cache_.push_back(resolved(c));
+    cacheValid_ = true;
+    // The view keeps hidden positions across a reset; what the formats hid for
+    // the previous columns comes back first.
+    for (int c : hiddenByFormat_)
+        if (c < n) setColumnHidden(c, false);
+    hiddenByFormat_.clear();
     for (int c = 0; c < n; ++c) {
-        const ColumnFormat f = resolved(c);
+        const ColumnFormat& f = cache_[size_t(c)];
         if (f.widthTwips) setColumnWidth(c, std::max(0, twipsToPixels(*f.widthTwips)));
-        setColumnHidden(c, f.visible && !*f.visible);
+        if (f.visible) {
+            setColumnHidden(c, !*f.visible);
+            if (!*f.visible) hiddenByFormat_.push_back(c);
+        }
     }
     // Colours, fonts and locks are answered by the proxy; repaint with them.
     proxy_->changed();

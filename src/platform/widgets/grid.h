@@ -74,6 +74,8 @@ public:
     // query model). ensureCurrentRow makes the first row current when no row is.
     void commitPendingEdit();
     void ensureCurrentRow();
+    // A cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 signals:
     // A header cell was clicked; its column position.
@@ -93,6 +95,13 @@ private:
     void applyFormats();
     // The merged format of the column at `position` in the current source.
     ColumnFormat resolved(int position) const;
+    // The same, from the table built by applyFormats (painting asks per cell).
+    const ColumnFormat& cached(int position) const;
+    QString fieldName(int position) const;
+
+    std::vector<ColumnFormat> cache_;
+    std::vector<int> hiddenByFormat_;  // positions the formats hid
+    bool cacheValid_ = false;
 
     Formats* proxy_ = nullptr;
     std::vector<Kept> kept_;

@@ -1,0 +1,248 @@
+// The stand-in button and frameless window, the real message boxes, and the
+// picture resource.
+
+#include "controls/button/qxbutton.h"
+#include "controls/chrome/frameless.h"
+#include "platform/widgets/resources.h"
+#include "platform/widgets/units.h"
+#include "platform/widgets/widgetprompt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+using namespace pk;
+
+namespace {
+// A window whose owner refuses the close while `busy`.
+class Refusing : public FramelessWindow {
+public:
+    bool busy = true;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++asked;
+        if (busy) e->ignore();
+        else e->accept();
+    }
+};
+
+// Runs `act` on the next modal box, once it shows; gives up after a few seconds
+// so that a test never hangs on a dialog.
+void whenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(m);
+        } else if (++*tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+void clickButton(QWidget* box, const QString& text) {
+    for (auto* b : box->findChildren<QPushButton*>())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button ") + text));
+}
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { initResources(); }
+
+    void backColorReadsBackExactlyAsWritten_data() {
+        QTest::addColumn<quint32>("raw");
+        QTest::addColumn<QColor>("painted");
+        QTest::newRow("button face") << quint32(0x8000000Fu) << QGuiApplication::palette().color(QPalette::Button);
+        QTest::newRow("picked") << quint32(0x0000C000u) << QColor(0, 0xC0, 0);
+        QTest::newRow("banker") << quint32(0x000000C0u) << QColor(0xC0, 0, 0);
+        QTest::newRow("unlikely") << quint32(0x00808080u) << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("zone I") << quint32(0x008080FFu) << QColor(0xFF, 0x80, 0x80);
+        QTest::newRow("zone II") << quint32(0x00FF8080u) << QColor(0x80, 0x80, 0xFF);
+        QTest::newRow("zone III") << quint32(0x00C000C0u) << QColor(0xC0, 0, 0xC0);
+        QTest::newRow("black") << quint32(0) << QColor(0, 0, 0);
+    }
+    void backColorReadsBackExactlyAsWritten() {
+        QFETCH(quint32, raw);
+        QFETCH(QColor, painted);
+        QxButton b;
+        QCOMPARE(b.BackColor(), QxButton::kButtonFace);  // a new button shows the face
+        b.resize(60, 30);
+        b.setBackColor(raw);
+        QCOMPARE(b.BackColor(), raw);
+        QCOMPARE(colorFromRaw(raw), painted);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QCOMPARE(b.grab().toImage().pixelColor(8, 6), painted);
+        b.setBackColor(QxButton::kButtonFace);
+        QCOMPARE(b.BackColor(), QxButton::kButtonFace);
+    }
+
+    void clickCaptionTagAndEnabled() {
+        QxButton b;
+        b.resize(60, 30);
+        b.setCaption(QStringLiteral("01"));
+        b.setTag(QStringLiteral("OK"));
+        QCOMPARE(b.Caption(), QStringLiteral("01"));
+        QCOMPARE(b.tag(), QStringLiteral("OK"));
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QSignalSpy clicks(&b, &QxButton::Click);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        // Pressed inside, released outside: no click.
+        QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(200, 200));
+        QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(&b, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 2);
+        b.setEnabled(false);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 2);
+        b.setEnabled(true);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 3);
+    }
+
+    void picturesAreInTheResource() {
+        for (const char* name : {"splash", "nav0", "nav1", "nav2", "nav3", "nav4", "nav5", "nav6", "contact", "app", "pointer"}) {
+            const QString path = QStringLiteral(":/assets/%1.png").arg(QString::fromLatin1(name));
+            QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+        }
+        QxButton b;
+        b.setPicture(QPixmap(QStringLiteral(":/assets/nav1.png")));
+        QVERIFY(!b.picture().isNull());
+        QVERIFY(b.sizeHint().height() >= 32);
+    }
+
+    void framelessKeepsTheMarginsAndButtonsWork() {
+        FramelessWindow w;
+        w.setCaptionText(QStringLiteral("Pelora V6.1  "));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelora V6.1  "));
+        QCOMPARE(w.captionText(), QStringLiteral("Pelora V6.1  "));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        auto* client = new QLabel(QStringLiteral("client"));
+        w.setCentralWidget(client);
+        w.resize(640, 480);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(client->geometry(), QRect(10, 48, 620, 422));
+        // A new client replaces (and deletes) the old one.
+        QPointer<QLabel> old = client;
+        auto* second = new QLabel(QStringLiteral("second"));
+        w.setCentralWidget(second);
+        QVERIFY(old.isNull());
+        QCOMPARE(second->geometry(), QRect(10, 48, 620, 422));
+
+        w.maximiseButton()->click();
+        QTRY_VERIFY(w.isMaximized());
+        w.maximiseButton()->click();
+        QTRY_VERIFY(!w.isMaximized());
+        w.minimiseButton()->click();
+        QTRY_VERIFY(w.isMinimized());
+        w.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+    void closeGoesThroughTheOwner() {
+        Refusing w;
+        w.resize(400, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.closeButton()->click();
+        QCOMPARE(w.asked, 1);
+        QVERIFY(w.isVisible());
+        w.busy = false;
+        w.closeButton()->click();
+        QCOMPARE(w.asked, 2);
+        QVERIFY(!w.isVisible());
+    }
+
+    void draggingTheCaptionMovesTheWindow() {
+        FramelessWindow w;
+        w.resize(400, 300);
+        w.move(100, 100);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint before = w.pos();
+        QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(100, 20));
+        QMouseEvent move(QEvent::MouseMove, QPointF(150, 50), w.mapToGlobal(QPointF(150, 50)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&w, &move);
+        QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(150, 50));
+        // Where the window system moves it itself, it has started a move of its own.
+        if (w.pos() == before) QSKIP("the window system moves the window");
+        QCOMPARE(w.pos(), before + QPoint(50, 30));
+        // Below the caption nothing moves.
+        const QPoint at = w.pos();
+        QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(100, 120));
+        QMouseEvent move2(QEvent::MouseMove, QPointF(150, 170), w.mapToGlobal(QPointF(150, 170)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&w, &move2);
+        QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(150, 170));
+        QCOMPARE(w.pos(), at);
+    }
+
+    void messageBoxesAnswerWithChineseButtons_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(BoxButtons::Ok) << "确定" << int(BoxAnswer::Ok);
+        QTest::newRow("ok of ok/cancel") << int(BoxButtons::OkCancel) << "确定" << int(BoxAnswer::Ok);
+        QTest::newRow("cancel") << int(BoxButtons::OkCancel) << "取消" << int(BoxAnswer::Cancel);
+        QTest::newRow("yes") << int(BoxButtons::YesNo) << "是" << int(BoxAnswer::Yes);
+        QTest::newRow("no") << int(BoxButtons::YesNo) << "否" << int(BoxAnswer::No);
+    }
+    void messageBoxesAnswerWithChineseButtons() {
+        QFETCH(int, buttons);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        WidgetPrompt prompt;
+        QString shown;
+        whenModal([&](QWidget* box) {
+            if (auto* mb = qobject_cast<QMessageBox*>(box)) shown = mb->text();
+            clickButton(box, press);
+        });
+        const BoxAnswer a = prompt.message(QStringLiteral("已成功更新!"), BoxIcon::Information, BoxButtons(buttons));
+        QCOMPARE(int(a), answer);
+        QCOMPARE(shown, QStringLiteral("已成功更新!"));
+    }
+
+    void inputBoxGivesTextOrNothing() {
+        WidgetPrompt prompt;
+        whenModal([](QWidget* box) {
+            auto* d = qobject_cast<QInputDialog*>(box);
+            QVERIFY(d);
+            QCOMPARE(d->textValue(), QStringLiteral("2003131"));
+            QCOMPARE(d->okButtonText(), QStringLiteral("确定"));
+            QCOMPARE(d->cancelButtonText(), QStringLiteral("取消"));
+            d->setTextValue(QStringLiteral("2003140"));
+            d->accept();
+        });
+        QCOMPARE(prompt.input(QStringLiteral("请输入期号："), {}, QStringLiteral("2003131")), std::optional<QString>(QStringLiteral("2003140")));
+        whenModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
+        QCOMPARE(prompt.input(QStringLiteral("请输入期号："), {}, QStringLiteral("1")), std::nullopt);
+    }
+};
+
+QTEST_MAIN(ControlsTest)
+#include "controls_test.moc"
