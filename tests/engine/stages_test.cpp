@@ -69,6 +69,7 @@ private slots:
     void reductionWritesOneTransaction();
     void finalPick_data();
     void finalPick();
+    void finalPickOnDatabase();
     void drawCheck();
     void drawCheckRefusals_data();
     void drawCheckRefusals();
@@ -312,6 +313,18 @@ void StagesTest::finalPick() {
     }
     QCOMPARE(gotMarks, marks);
     QCOMPARE(gotSeqs, seqs);
+}
+
+void StagesTest::finalPickOnDatabase() {
+    TempDb t = TempDb::make();
+    for (int c : {9, 4, 12, 4}) addBet(t.db, 2026001, {1, 2, c, 20, 21}, 7);
+    addBet(t.db, 2026002, {1, 2, 3, 20, 21}, 7);  // another issue is left alone
+    QCOMPARE(PickFinalBets(t.db, 2, 2026001).picked, 2);
+    QSqlQuery q = t.db.exec(QStringLiteral("SELECT 精选标记,序号 FROM 日志表 ORDER BY ID"));
+    QList<int> got;
+    while (q.next()) got << q.value(0).toInt() << q.value(1).toInt();
+    QCOMPARE(got, (QList<int>{3, 2, -1, 7, 4, 1, -1, 7, 0, 7}));
+    QCOMPARE(PickFinalBets(t.db, 2, 2026003).picked, 0);  // no rows
 }
 
 void StagesTest::drawCheck() {
