@@ -121,7 +121,9 @@ int run(const bench::Args& args) {
         report.clock.restart();
         r = ops.run(3, in);
         if (r.failed) throw std::runtime_error("export failed");
-        line("export", pk::CountIssueBets(db, issue), bench::msSince(report.clock));
+        // The export writes the whole bet table, every issue.
+        line("export", db.scalar(QStringLiteral("SELECT count(*) FROM 日志表"), {}, 0).toLongLong(),
+             bench::msSince(report.clock));
         line("total", pk::CountIssueBets(db, issue), bench::msSince(total) - countMs);
         for (const QString& t : prompt.texts())
             if (t.contains(QStringLiteral("出错"))) throw std::runtime_error(t.toStdString());

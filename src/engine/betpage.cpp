@@ -227,9 +227,9 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
             report_.selectBetPage();
             report_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
             stage_ = QStringLiteral("缩水");
-            // After the deletion the issue's rows are exactly the live bets of the run.
-            for (const Bet& b : run.bets())
-                if (b.filterMark >= 0) bets.push_back(b);
+            // Every row of the issue left after the deletion takes part, also one
+            // the filters never visited (a row without a filter mark).
+            bets = LoadIssueBets(db_, issue);
             reduced = ReduceBetsInMemory(n, bets, rows);
             remaining = reduced.kept;
             report_.setProgressValue(++bar);

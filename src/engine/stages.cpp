@@ -91,25 +91,32 @@ int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, b
 }
 
 void WriteChangedBetMarks(Db& db, const std::vector<Bet>& before, const std::vector<Bet>& after) {
-    QSqlQuery q = db.prepare(QStringLiteral(
-        "UPDATE 日志表 SET 序号=?,过滤标记=?,缩水标记=?,精选标记=?,买中号码个数=? WHERE ID=?"));
-    for (size_t i = 0; i < after.size(); ++i) {
-        const Bet& b = after[i];
-        if (i < before.size()) {
-            const Bet& o = before[i];
-            if (o.id == b.id && o.seq == b.seq && o.filterMark == b.filterMark && o.reduceMark == b.reduceMark &&
-                o.pickMark == b.pickMark && o.hits == b.hits)
-                continue;
-        }
-        q.bindValue(0, b.seq);
-        q.bindValue(1, b.filterMark);
-        q.bindValue(2, b.reduceMark);
-        q.bindValue(3, b.pickMark);
-        q.bindValue(4, b.hits);
-        q.bindValue(5, b.id);
-        Db::run(q);
-    }
+    const auto same = [](const Bet& o, const Bet& b) {
+        return o.id == b.id && o.seq == b.seq && o.filterMark == b.filterMark && o.reduceMark == b.reduceMark &&
+               o.pickMark == b.pickMark && o.hits == b.hits;
+    };
+    std::vector<Bet> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (i >= before.size() || !same(before[i], after[i])) changed.push_back(after[i]);
+    WriteBetMarks(db, changed);
 }
+
+namespace {
+
+// Loads the issue's bets, lets `work` change them in memory and writes back what
+// changed in one transaction; an issue without bets gives an empty result.
+template <class Result, class Work> Result ChangeIssueBets(Db& db, int issue, Work work) {
+    std::vector<Bet> bets = LoadIssueBets(db, issue);
+    if (bets.empty()) return {};
+    const std::vector<Bet> before = bets;
+    const Result r = work(bets);
+    Transaction t(db);
+    WriteChangedBetMarks(db, before, bets);
+    t.commit();
+    return r;
+}
+
+} // namespace
 
 // ---- guarantee reduction --------------------------------------------------
 
@@ -186,14 +193,8 @@ ReduceResult ReduceBetsInMemory(int n, std::vector<Bet>& bets, Progress& progres
 }
 
 ReduceResult ReduceBets(Db& db, int n, int issue, Progress& progress) {
-    std::vector<Bet> bets = LoadIssueBets(db, issue);
-    if (bets.empty()) return {};
-    const std::vector<Bet> before = bets;
-    const ReduceResult r = ReduceBetsInMemory(n, bets, progress);
-    Transaction t(db);
-    WriteChangedBetMarks(db, before, bets);
-    t.commit();
-    return r;
+    return ChangeIssueBets<ReduceResult>(db, issue,
+                                         [&](std::vector<Bet>& bets) { return ReduceBetsInMemory(n, bets, progress); });
 }
 
 // ---- final pick -----------------------------------------------------------
@@ -238,14 +239,8 @@ PickResult PickFinalBetsInMemory(int k, std::vector<Bet>& bets, Progress& progre
 }
 
 PickResult PickFinalBets(Db& db, int k, int issue, Progress& progress) {
-    std::vector<Bet> bets = LoadIssueBets(db, issue);
-    if (bets.empty()) return {};
-    const std::vector<Bet> before = bets;
-    const PickResult r = PickFinalBetsInMemory(k, bets, progress);
-    Transaction t(db);
-    WriteChangedBetMarks(db, before, bets);
-    t.commit();
-    return r;
+    return ChangeIssueBets<PickResult>(db, issue,
+                                       [&](std::vector<Bet>& bets) { return PickFinalBetsInMemory(k, bets, progress); });
 }
 
 // ---- draw check -----------------------------------------------------------

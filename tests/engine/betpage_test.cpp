@@ -81,6 +81,7 @@ private slots:
     void historyConditionWithoutDrawIsSkipped();
     void filterStopSkipsDeletionAndReduction();
     void reductionStoppedReportsRowsLeft();
+    void reductionTakesEveryRowOfTheIssue();
     void noRowsToFilter();
     void finalPickDriver_data();
     void finalPickDriver();
@@ -349,6 +350,27 @@ void BetPageTest::reductionStoppedReportsRowsLeft() {
     QCOMPARE(prompt.texts().last(), text);
     QVERIFY(report.tip.startsWith(text + kBlank));
     for (const QString& m : prompt.texts()) QVERIFY(!m.contains(QStringLiteral("缩水完成")));
+}
+
+void BetPageTest::reductionTakesEveryRowOfTheIssue() {
+    // A row without a filter mark (edited outside the program) is never filtered,
+    // but it is a bet of the issue: the reduction judges it like any other.
+    TempDb t = TempDb::make();
+    addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7});
+    t.db.exec(QStringLiteral("INSERT INTO 日志表 (序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
+                             "VALUES (1,2026001,15,16,17,18,19,NULL)"));
+    allowAll(t.db, 1, true);
+    ScriptedPrompt prompt;
+    PageReport report;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.ticked[1] = true;
+    in.gridIssueText = QStringLiteral("2026001");
+    const OperationResult r = ops.run(1, in);
+    QCOMPARE(r.count, 4);  // 保四型 keeps 3 of the 21 and the unrelated bet
+    QCOMPARE(CountIssueBets(t.db, 2026001), 4);
+    QCOMPARE(t.db.scalar(QStringLiteral("SELECT 缩水标记 FROM 日志表 WHERE 号码1=15")).toInt(), 4);
+    QCOMPARE(prompt.texts().last(), QStringLiteral("保 4 型缩水完成！缩水后余： 4 注。  "));
 }
 
 void BetPageTest::noRowsToFilter() {

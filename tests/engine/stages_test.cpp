@@ -2,6 +2,7 @@
 #include "support/testdb.h"
 
 #include <QRandomGenerator>
+#include <QSqlRecord>
 #include <QTest>
 #include <bit>
 #include <functional>
@@ -42,6 +43,22 @@ int shared(const BetNumbers& a, const BetNumbers& b) {
     return s;
 }
 
+// One field of every bet, in vector order.
+QList<int> field(const std::vector<Bet>& bets, int Bet::*f) {
+    QList<int> out;
+    for (const Bet& b : bets) out << b.*f;
+    return out;
+}
+
+// Every column of every row of a query, row after row.
+QList<int> ints(Db& db, const QString& sql) {
+    QSqlQuery q = db.exec(sql);
+    QList<int> out;
+    while (q.next())
+        for (int c = 0; c < q.record().count(); ++c) out << q.value(c).toInt();
+    return out;
+}
+
 class StopAfter : public Progress {
 public:
     explicit StopAfter(qint64 n) : limit(n) {}
@@ -69,6 +86,7 @@ private slots:
     void reductionWritesOneTransaction();
     void finalPick_data();
     void finalPick();
+    void finalPickOnDatabase();
     void drawCheck();
     void drawCheckRefusals_data();
     void drawCheckRefusals();
@@ -187,13 +205,8 @@ void StagesTest::reductionCases() {
     for (Bet& b : bets) b.reduceMark = 7;  // stale marks from an earlier call are reset
     const ReduceResult r = ReduceBetsInMemory(n, bets, noProgress());
     QVERIFY(!r.stopped);
-    QList<int> gotMarks, gotSeqs;
-    for (const Bet& b : bets) {
-        gotMarks << b.reduceMark;
-        gotSeqs << b.seq;
-    }
-    QCOMPARE(gotMarks, marks);
-    QCOMPARE(gotSeqs, seqs);
+    QCOMPARE(field(bets, &Bet::reduceMark), marks);
+    QCOMPARE(field(bets, &Bet::seq), seqs);
     QCOMPARE(r.kept, static_cast<int>(std::count_if(marks.begin(), marks.end(), [](int m) { return m > 0; })));
 }
 
@@ -249,9 +262,7 @@ void StagesTest::reductionStop() {
     const ReduceResult r = ReduceBetsInMemory(4, bets, stop);
     QVERIFY(r.stopped);
     QCOMPARE(r.kept, 1);
-    QList<int> marks;
-    for (const Bet& b : bets) marks << b.reduceMark;
-    QCOMPARE(marks, (QList<int>{4, -1, 0, -1, 0}));
+    QCOMPARE(field(bets, &Bet::reduceMark), (QList<int>{4, -1, 0, -1, 0}));
 }
 
 void StagesTest::reductionWritesOneTransaction() {
@@ -259,10 +270,8 @@ void StagesTest::reductionWritesOneTransaction() {
     for (const Numbers& r : QList<Numbers>{{1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {1, 2, 3, 7, 8}, {1, 2, 3, 4, 9}})
         addBet(t.db, 2026001, r, 9);
     QCOMPARE(ReduceBets(t.db, 4, 2026001).kept, 2);
-    QSqlQuery q = t.db.exec(QStringLiteral("SELECT 缩水标记,序号 FROM 日志表 ORDER BY ID"));
-    QList<int> got;
-    while (q.next()) got << q.value(0).toInt() << q.value(1).toInt();
-    QCOMPARE(got, (QList<int>{4, 1, -1, 9, 4, 2, -1, 9}));
+    QCOMPARE(ints(t.db, QStringLiteral("SELECT 缩水标记,序号 FROM 日志表 ORDER BY ID")),
+             (QList<int>{4, 1, -1, 9, 4, 2, -1, 9}));
     QCOMPARE(ReduceBets(t.db, 4, 2026002).kept, 0);  // no rows
 }
 
@@ -305,13 +314,18 @@ void StagesTest::finalPick() {
     const PickResult r = PickFinalBetsInMemory(k, bets, stop);
     QCOMPARE(r.picked, result);
     QCOMPARE(r.stopped, stopAfter >= 0);
-    QList<int> gotMarks, gotSeqs;
-    for (const Bet& b : bets) {
-        gotMarks << b.pickMark;
-        gotSeqs << b.seq;
-    }
-    QCOMPARE(gotMarks, marks);
-    QCOMPARE(gotSeqs, seqs);
+    QCOMPARE(field(bets, &Bet::pickMark), marks);
+    QCOMPARE(field(bets, &Bet::seq), seqs);
+}
+
+void StagesTest::finalPickOnDatabase() {
+    TempDb t = TempDb::make();
+    for (int c : {9, 4, 12, 4}) addBet(t.db, 2026001, {1, 2, c, 20, 21}, 7);
+    addBet(t.db, 2026002, {1, 2, 3, 20, 21}, 7);  // another issue is left alone
+    QCOMPARE(PickFinalBets(t.db, 2, 2026001).picked, 2);
+    QCOMPARE(ints(t.db, QStringLiteral("SELECT 精选标记,序号 FROM 日志表 ORDER BY ID")),
+             (QList<int>{3, 2, -1, 7, 4, 1, -1, 7, 0, 7}));
+    QCOMPARE(PickFinalBets(t.db, 2, 2026003).picked, 0);  // no rows
 }
 
 void StagesTest::drawCheck() {
@@ -336,10 +350,7 @@ void StagesTest::drawCheck() {
     QCOMPARE(r.best, 5);
     QCOMPARE(values, (QList<qint64>{1, 2, 3, 3}));
     QVERIFY(prompt.shown.empty());
-    QSqlQuery q = t.db.exec(QStringLiteral("SELECT 买中号码个数 FROM 日志表 ORDER BY ID"));
-    QList<int> hits;
-    while (q.next()) hits << q.value(0).toInt();
-    QCOMPARE(hits, (QList<int>{5, 3, 0, 0}));
+    QCOMPARE(ints(t.db, QStringLiteral("SELECT 买中号码个数 FROM 日志表 ORDER BY ID")), (QList<int>{5, 3, 0, 0}));
 }
 
 void StagesTest::drawCheckRefusals_data() {
@@ -380,10 +391,7 @@ void StagesTest::drawCheckStop() {
     QVERIFY(r.stopped);
     QCOMPARE(r.best, 3);
     QCOMPARE(r.checked, 2);
-    QSqlQuery q = t.db.exec(QStringLiteral("SELECT 买中号码个数 FROM 日志表 ORDER BY ID"));
-    QList<int> hits;
-    while (q.next()) hits << q.value(0).toInt();
-    QCOMPARE(hits, (QList<int>{2, 3, 0}));
+    QCOMPARE(ints(t.db, QStringLiteral("SELECT 买中号码个数 FROM 日志表 ORDER BY ID")), (QList<int>{2, 3, 0}));
 }
 
 QTEST_GUILESS_MAIN(StagesTest)
