@@ -76,7 +76,7 @@ void checkDatabase(const QString& path) {
     try {
         Db db = Db::openExisting(path, conn, mainTables());
         QSqlQuery q = db.exec(QStringLiteral("PRAGMA quick_check"));
-        const QString verdict = q.next() ? q.value(0).toString() : QString();
+        const QString verdict = Db::next(q) ? q.value(0).toString() : QString();
         if (verdict != QStringLiteral("ok")) problem = verdict.isEmpty() ? QStringLiteral("检查无结果") : verdict;
     } catch (const DbError& e) {
         problem = e.message();
