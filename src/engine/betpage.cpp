@@ -42,10 +42,7 @@ void OperationReport::showOperationTip(const QString& text, bool prepend) {
 }
 
 int AnswerNumber(const std::optional<QString>& answer) {
-    if (!answer) return 0;
-    const qint64 v = LeadingNumber(*answer);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(v);
+    return answer ? LeadingNumber32(*answer) : 0;
 }
 
 int DefaultIssueFromGrid(const QString& cellText, int fallback) {
