@@ -6,7 +6,6 @@
 #include "engine/filters.h"
 #include "history/window.h"
 
-#include <limits>
 
 namespace pk {
 
