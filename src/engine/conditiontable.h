@@ -4,6 +4,7 @@
 // hold and shows what comes back; messages go through the prompt service.
 
 #include "platform/db.h"
+#include "platform/numbertext.h"
 #include "platform/prompt.h"
 
 #include <QString>
@@ -11,11 +12,6 @@
 #include <array>
 
 namespace pk {
-
-// The leading number of a text (blanks skipped, sign, digits, fraction and
-// exponent as typed), rounded half to even and held in 64 bits; a text without
-// a leading number gives 0.
-qint64 LeadingNumber(const QString& text);
 
 // 值 of a 参数表 row allows its value only when it holds a number above 0 (NULL does not).
 bool IsAllowedCodeValue(const QVariant& value);

@@ -28,7 +28,7 @@ std::vector<StoredDraw> readAllDraws(Db& db) {
     const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录"), {}, 0).toInt();
     out.reserve(static_cast<size_t>(count));
     QSqlQuery q = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 ORDER BY 总期数 ASC"));
-    while (q.next()) out.push_back(readDraw(q));
+    while (Db::next(q)) out.push_back(readDraw(q));
     return out;
 }
 
@@ -39,13 +39,13 @@ std::vector<StoredDraw> readDrawsFor(Db& db, int first, int last, size_t& begin)
     QSqlQuery before = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
                                               "WHERE 总期数<? ORDER BY 总期数 DESC LIMIT 9"),
                                {first});
-    while (before.next()) out.push_back(readDraw(before));
+    while (Db::next(before)) out.push_back(readDraw(before));
     std::reverse(out.begin(), out.end());
     begin = out.size();
     QSqlQuery range = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
                                              "WHERE 总期数>=? AND 总期数<=? ORDER BY 总期数 ASC"),
                               {first, last});
-    while (range.next()) out.push_back(readDraw(range));
+    while (Db::next(range)) out.push_back(readDraw(range));
     return out;
 }
 
@@ -92,7 +92,7 @@ bool LoadNumberAttributes(Db& db, NumberAttributes& attributes) {
     NumberAttributes read;
     int rows = 0;
     std::array<bool, 23> seen{};
-    while (q.next()) {
+    while (Db::next(q)) {
         ++rows;
         const int n = q.value(0).toInt();
         if (n < 1 || n > 22 || seen[static_cast<size_t>(n)]) continue;

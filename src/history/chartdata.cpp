@@ -111,7 +111,7 @@ std::vector<ChartDraw> LoadChartHistory(Db& db) {
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT 总期数,号码1,号码2,号码3,号码4,号码5,和值,跨度,奇数,AC值,邻号,重号,温度值,连号,"
         "区间A,区间B,区间C,区间D,自定义区间I,自定义区间II,自定义区间III FROM 历史记录 ORDER BY 总期数 ASC"));
-    while (q.next()) {
+    while (Db::next(q)) {
         ChartDraw d;
         d.issue = q.value(0).toInt();
         for (int c = 0; c < 5; ++c) d.numbers[static_cast<size_t>(c)] = q.value(1 + c).toInt();

@@ -2,9 +2,9 @@
 
 #include "history/upkeep.h"
 #include "history/window.h"
+#include "platform/numbertext.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace pk {
 
@@ -26,35 +26,15 @@ constexpr qint64 kRunCap = qint64(1) << 40;  // far above any issue; keeps a lon
 
 } // namespace
 
-int BoxValue(QStringView text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    double value = 0;
-    for (; i < n && IsDigitChar(text[i]); ++i) value = std::min(value * 10 + (text[i].unicode() - '0'), 1e12);
-    if (i < n && text[i] == QLatin1Char('.')) {
-        double scale = 0.1;
-        for (++i; i < n && IsDigitChar(text[i]); ++i, scale /= 10) value += (text[i].unicode() - '0') * scale;
-    }
-    if (negative) value = -value;
-    value = std::nearbyint(value);  // round half to even, as the boxes' whole-number reading does
-    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
-}
-
 bool ValidateManualDraw(const ManualDrawInput& input) {
     std::array<int, 23> seen{};
     for (const QString& box : input.numbers) {
-        const int v = BoxValue(box);
+        const int v = LeadingNumber32(box);
         if (v < 1 || v > 22) return false;
         if (++seen[static_cast<size_t>(v)] > 1) return false;
     }
     // The issue box holds seven digits; a longer number would make the next issue (latest + 1) overflow.
-    const int issue = BoxValue(input.issue);
+    const int issue = LeadingNumber32(input.issue);
     return issue >= 1 && issue <= MaxIssue;
 }
 
@@ -133,8 +113,8 @@ EntryOutcome EnterDrawByHand(Db& db, const NumberAttributes& attributes, Db* dis
         return {};
     }
     DrawNumbers numbers{};
-    for (size_t i = 0; i < 5; ++i) numbers[i] = BoxValue(input.numbers[i]);
-    if (!SaveDrawRecord(db, attributes, BoxValue(input.issue), numbers)) {
+    for (size_t i = 0; i < 5; ++i) numbers[i] = LeadingNumber32(input.numbers[i]);
+    if (!SaveDrawRecord(db, attributes, LeadingNumber32(input.issue), numbers)) {
         prompt.message(QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!"), BoxIcon::Critical);
         return {};
     }

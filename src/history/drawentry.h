@@ -25,10 +25,6 @@ struct ManualDrawInput {
     std::array<QString, 5> numbers;
 };
 
-// The numeric value of a box: its leading number (0 for none), rounded and kept
-// within the 32-bit range.
-int BoxValue(QStringView text);
-
 // The largest issue number: seven digits, as the issue box holds.
 constexpr int MaxIssue = 9999999;
 

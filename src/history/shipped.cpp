@@ -4,6 +4,7 @@
 #include "history/download.h"
 #include "history/drawentry.h"
 #include "platform/db.h"
+#include "platform/numbertext.h"
 
 #include <QRegularExpression>
 
@@ -58,9 +59,9 @@ int ImportHistoryText(Db& db, const QString& text) {
     for (size_t i = 0; i < 5; ++i) first.numbers[i] = fields[static_cast<qsizetype>(i) + 1];
     if (!ValidateManualDraw(first)) throw std::runtime_error("the first draw of the history text is not valid");
     DrawNumbers numbers{};
-    for (size_t i = 0; i < 5; ++i) numbers[i] = BoxValue(first.numbers[i]);
+    for (size_t i = 0; i < 5; ++i) numbers[i] = LeadingNumber32(first.numbers[i]);
     QString error;
-    if (!SaveDrawRecord(db, attributes, BoxValue(first.issue), numbers, &error))
+    if (!SaveDrawRecord(db, attributes, LeadingNumber32(first.issue), numbers, &error))
         throw std::runtime_error(("cannot store the first draw: " + error).toStdString());
 
     // Each pass reaches 3000 issue numbers past the latest stored one.

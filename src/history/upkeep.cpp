@@ -76,7 +76,7 @@ void checkDatabase(const QString& path) {
     try {
         Db db = Db::openExisting(path, conn, mainTables());
         QSqlQuery q = db.exec(QStringLiteral("PRAGMA quick_check"));
-        const QString verdict = q.next() ? q.value(0).toString() : QString();
+        const QString verdict = Db::next(q) ? q.value(0).toString() : QString();
         if (verdict != QStringLiteral("ok")) problem = verdict.isEmpty() ? QStringLiteral("检查无结果") : verdict;
     } catch (const DbError& e) {
         problem = e.message();
@@ -159,28 +159,6 @@ void UpkeepFileOps::compactInto(Db& db, const QString& to) {
 }
 
 void setUpkeepFileOps(UpkeepFileOps* o) { currentOps() = o; }
-
-bool ExamineDatabaseFiles(const QString& programDir, qint64 maxBytes) {
-    const QString main = programDir + QLatin1Char('/') + stored::mainDatabaseName();
-    const QString backup = programDir + QLatin1Char('/') + stored::backupDatabaseName();
-    const QFileInfo mainInfo(main);
-    const bool haveBackup = QFileInfo(backup).isFile();
-    // A journal belongs to the file it was written for; replayed into the copy
-    // of the backup it would damage it.
-    auto dropJournals = [&] {
-        for (const QString& end : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            ops().remove(main + end);
-    };
-    if (!mainInfo.exists()) {
-        if (!haveBackup) return false;
-        dropJournals();
-        copyInPlace(backup, main);
-    } else if (mainInfo.size() > maxBytes && haveBackup) {
-        copyInPlace(backup, main);
-        dropJournals();
-    }
-    return true;
-}
 
 void SetJetMaxLocksPerFile(int value) { settings::setValue(stored::lockLimitKey(), value); }
 

@@ -19,14 +19,6 @@ private:
     QString message_;
 };
 
-// The start-up examination of the database files in `programDir`: a missing main
-// database is restored from the backup, one larger than `maxBytes` is replaced by
-// the backup (kept when there is no backup to replace it with). Returns false when
-// both files are missing. Throws UpkeepError when a copy fails; the files are then
-// as they were.
-inline constexpr qint64 kMaxMainDatabaseBytes = 11685168;
-bool ExamineDatabaseFiles(const QString& programDir, qint64 maxBytes = kMaxMainDatabaseBytes);
-
 // Writes the engine's lock limit to the program's own user settings.
 void SetJetMaxLocksPerFile(int value);
 

@@ -23,7 +23,7 @@ NumberValues CountNumberHits(Db& db, int issue, int draws) {
     QSqlQuery q = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
                                          "WHERE 总期数<? ORDER BY 总期数 DESC LIMIT ?"),
                           {issue, draws});
-    while (q.next())
+    while (Db::next(q))
         for (int c = 0; c < 5; ++c) {
             const int v = q.value(c).toInt();
             if (v >= 1 && v <= 22) ++hits[static_cast<size_t>(v)];
@@ -39,7 +39,7 @@ NumberValues ComputeOmissions(Db& db, int issue) {
                                          "WHERE 总期数<? ORDER BY 总期数 DESC"),
                           {issue});
     int open = 22;
-    for (int i = 0; open > 0 && q.next(); ++i)
+    for (int i = 0; open > 0 && Db::next(q); ++i)
         for (int c = 0; c < 5; ++c) {
             const int v = q.value(c).toInt();
             if (v >= 1 && v <= 22 && omissions[static_cast<size_t>(v)] < 0) {

@@ -29,7 +29,7 @@ void MarkUnlikelyNumbers(Db& db, NumberMarks& marks, Progress& progress) {
     // Equal scores come in stored order.
     QSqlQuery q = db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率 ASC, rowid ASC"));
     QList<int> numbers;
-    while (q.next()) numbers << q.value(0).toInt();
+    while (Db::next(q)) numbers << q.value(0).toInt();
     if (numbers.isEmpty()) return;  // the first read fails: tags stay "OK", colours unchanged
     kill(marks, numbers[0]);
     if (numbers.size() < 2) return;  // the second read fails: colours unchanged

@@ -2,7 +2,6 @@
 #include "support/testdb.h"
 
 #include <QTest>
-#include <limits>
 
 using namespace pk;
 using pk::test::TempDb;
@@ -37,32 +36,6 @@ QList<QPair<int, QVariant>> table(Db& db) {
 class ConditionTableTest : public QObject {
     Q_OBJECT
 private slots:
-    void leadingNumber_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("value");
-        QTest::newRow("empty") << QString() << qint64(0);
-        QTest::newRow("no number") << QStringLiteral("abc") << qint64(0);
-        QTest::newRow("plain") << QStringLiteral("42") << qint64(42);
-        QTest::newRow("blanks around") << QStringLiteral("  42 ") << qint64(42);
-        QTest::newRow("blank inside") << QStringLiteral("4 2") << qint64(42);
-        QTest::newRow("trailing text") << QStringLiteral("12abc") << qint64(12);
-        QTest::newRow("negative") << QStringLiteral("-7") << qint64(-7);
-        QTest::newRow("plus") << QStringLiteral("+8") << qint64(8);
-        QTest::newRow("half to even down") << QStringLiteral("2.5") << qint64(2);
-        QTest::newRow("half to even up") << QStringLiteral("3.5") << qint64(4);
-        QTest::newRow("fraction only") << QStringLiteral(".7") << qint64(1);
-        QTest::newRow("exponent") << QStringLiteral("1e3") << qint64(1000);
-        QTest::newRow("exponent without digits") << QStringLiteral("5e") << qint64(5);
-        QTest::newRow("beyond 32 bits") << QStringLiteral("4294967376") << qint64(4294967376);
-        QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << std::numeric_limits<qint64>::max();
-        QTest::newRow("overflowing exponent") << QStringLiteral("1e999") << std::numeric_limits<qint64>::max();
-        QTest::newRow("sign alone") << QStringLiteral("-") << qint64(0);
-    }
-    void leadingNumber() {
-        QFETCH(QString, text);
-        QTEST(LeadingNumber(text), "value");
-    }
-
     // The text of the allowed values, from what the block holds.
     void describe_data() {
         QTest::addColumn<int>("k");

@@ -146,6 +146,29 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, RecountCustomZones(t.db, a));
     }
 
+    // A draw that cannot be read part-way through the history fails the run; it is
+    // never taken for the end of the draws, which would leave the later draws without
+    // their statistics while the run reports success. Nothing is written.
+    void unreadableDrawFailsTheStatistics() {
+        TempDb t = TempDb::make();
+        for (int i = 1; i <= 5; ++i) t.addDraw(2017000 + i, {i, i + 1, i + 2, i + 3, i + 4});
+        NumberAttributes a = loaded(t.db);
+        // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
+        t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME TO 历史记录_存"));
+        t.db.exec(QStringLiteral("CREATE VIEW 历史记录 AS SELECT 总期数, CASE WHEN 总期数=2017003 "
+                                 "THEN abs(-9223372036854775808) ELSE 号码1 END AS 号码1, 号码2, 号码3, 号码4, 号码5, ") +
+                  kColumns.join(QLatin1Char(',')) + QStringLiteral(", 已完成 FROM 历史记录_存"));
+        QStringList sets;
+        for (const QString& c : kColumns) sets << QStringLiteral("%1=NEW.%1").arg(c);
+        t.db.exec(QStringLiteral("CREATE TRIGGER 历史记录_写 INSTEAD OF UPDATE ON 历史记录 BEGIN UPDATE 历史记录_存 SET ") +
+                  sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE 总期数=OLD.总期数; END"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ComputeDrawStatistics(t.db, a, 0, 9999999));
+        QVERIFY_THROWS_EXCEPTION(DbError, ComputeDrawStatistics(t.db, a, 2017002, 2017005));
+        QVERIFY_THROWS_EXCEPTION(DbError, RecountCustomZones(t.db, a));
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录_存 WHERE 和值 IS NOT NULL OR "
+                                            "自定义区间I IS NOT NULL")).toInt(), 0);
+    }
+
     void recountCustomZones() {
         NumberAttributes a;
         TempDb t = yearChangeHistory(a);

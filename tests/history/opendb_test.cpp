@@ -1,5 +1,6 @@
 #include "history/opendb.h"
 #include "history/upkeep.h"
+#include "shell/core/dbfiles.h"
 #include "support/upkeepfolder.h"
 
 #include <QFile>
@@ -93,7 +94,7 @@ private slots:
         CompactDatabaseFile(f.main(), true);
         QVERIFY(QFile::remove(f.main()));
 
-        QVERIFY(ExamineDatabaseFiles(f.program()));
+        QVERIFY(EnsureDatabaseFile(f.program()).restored);
         CompactDatabaseFile(f.main(), true);
         Databases dbs;
         OpenDatabases(dbs, f.program());

@@ -216,47 +216,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.backup() + QStringLiteral(".part")));
     }
 
-    void examinationOfTheFiles_data() {
-        QTest::addColumn<qint64>("mainSize");  // -1: no main database
-        QTest::addColumn<bool>("haveBackup");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<bool>("fromBackup");
-        QTest::newRow("main missing, backup present") << qint64(-1) << true << true << true;
-        QTest::newRow("both missing") << qint64(-1) << false << false << false;
-        QTest::newRow("main at the size limit stays") << kMaxMainDatabaseBytes << true << true << false;
-        QTest::newRow("main one byte over is replaced") << kMaxMainDatabaseBytes + 1 << true << true << true;
-        QTest::newRow("oversized without backup stays") << kMaxMainDatabaseBytes + 1 << false << true << false;
-    }
-    void examinationOfTheFiles() {
-        QFETCH(qint64, mainSize);
-        QFETCH(bool, haveBackup);
-        QFETCH(bool, ok);
-        QFETCH(bool, fromBackup);
-        UpkeepFolder f;
-        if (haveBackup) writeBytes(f.backup(), "backup bytes");
-        if (mainSize >= 0) {
-            QFile m(f.main());
-            QVERIFY(m.open(QIODevice::WriteOnly));
-            QVERIFY(m.resize(mainSize));  // sparse: quick to make
-        }
-        QCOMPARE(ExamineDatabaseFiles(f.program()), ok);
-        if (fromBackup) QCOMPARE(fileBytes(f.main()), QByteArray("backup bytes"));
-        else if (mainSize >= 0) QCOMPARE(QFileInfo(f.main()).size(), mainSize);
-        else QVERIFY(!QFileInfo::exists(f.main()));
-        if (haveBackup) QCOMPARE(fileBytes(f.backup()), QByteArray("backup bytes"));
-        QCOMPARE(leftovers(f), QStringList());
-    }
-
-    void restoredMainDropsTheJournalOfTheLostFile() {
-        UpkeepFolder f;
-        UpkeepFolder::writeDatabase(f.backup(), 12, 7);
-        const QString content = contentOf(f.backup());
-        writeBytes(f.main() + QStringLiteral("-journal"), QByteArray(4096, 'j'));
-        QVERIFY(ExamineDatabaseFiles(f.program()));
-        QVERIFY(!QFileInfo::exists(f.main() + QStringLiteral("-journal")));
-        QCOMPARE(contentOf(f.main()), content);
-    }
-
     void lockLimitGoesToTheUserSettings() {
         UpkeepFolder f;
         SetJetMaxLocksPerFile(143165576);

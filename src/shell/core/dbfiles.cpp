@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace pk {
 
@@ -20,12 +21,44 @@ void copyOrThrow(const QString& from, const QString& to) {
     }
 }
 
+// What SQLite keeps next to a database while it writes to it.
+const QStringList& journalEnds() {
+    static const QStringList ends{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return ends;
+}
+
+bool present(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+
 QString freeAsideName(const QString& path) {
     const QString base = path + QStringLiteral(".oversized-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
-    for (int i = 1; QFileInfo::exists(name); ++i) name = base + QStringLiteral("-%1").arg(i);
+    auto taken = [](const QString& n) {
+        if (present(n)) return true;
+        for (const QString& end : journalEnds())
+            if (present(n + end)) return true;
+        return false;
+    };
+    for (int i = 1; taken(name); ++i) name = base + QStringLiteral("-%1").arg(i);
     return name;
+}
+
+// Moves the oversized file and its journals aside together: a journal left behind
+// would be replayed into the copy of the backup, and one parted from its file would
+// leave that file damaged. A failed move puts back what was moved.
+void moveAside(const QString& main, const QString& aside) {
+    QStringList moved;
+    auto undo = [&] {
+        for (qsizetype i = moved.size() - 1; i >= 0; --i) QFile::rename(aside + moved[i], main + moved[i]);
+    };
+    for (const QString& end : QStringList{QString()} + journalEnds()) {
+        if (!end.isEmpty() && !present(main + end)) continue;
+        if (!QFile::rename(main + end, aside + end)) {
+            undo();
+            throw DatabaseFileError("cannot move the oversized database aside");
+        }
+        moved << end;
+    }
 }
 } // namespace
 
@@ -35,13 +68,18 @@ DatabaseFileCheck EnsureDatabaseFile(const QString& programDir) {
     DatabaseFileCheck r;
     if (!QFileInfo::exists(main)) {
         if (!QFileInfo::exists(backup)) throw BothDatabasesMissing();
+        // A journal belongs to the lost file it was written for; replayed into the
+        // copy of the backup it would damage it.
+        for (const QString& end : journalEnds())
+            if (present(main + end) && !QFile::remove(main + end))
+                throw DatabaseFileError("cannot remove the journal of the lost database");
         copyOrThrow(backup, main);
         r.restored = true;
     }
     if (QFileInfo(main).size() > kMaxDatabaseBytes) {
         if (!QFileInfo::exists(backup)) throw DatabaseFileError("the oversized database has no backup");
         r.movedAside = freeAsideName(main);
-        if (!QFile::rename(main, r.movedAside)) throw DatabaseFileError("cannot move the oversized database aside");
+        moveAside(main, r.movedAside);
         copyOrThrow(backup, main);
         r.replaced = true;
     }

@@ -23,11 +23,12 @@ public:
 struct DatabaseFileCheck {
     bool restored = false;   // the main file was missing and was copied from the backup
     bool replaced = false;   // the main file was oversized and was replaced by the backup
-    QString movedAside;      // where the oversized file went (kept, never deleted)
+    QString movedAside;      // where the oversized file went with its journals (kept, never deleted)
 };
 
-// In `programDir`: a missing main database is copied from the backup; one larger than
-// kMaxDatabaseBytes is renamed aside and replaced by a copy of the backup.
+// In `programDir`: a missing main database is copied from the backup, after the
+// journals its lost file left behind are removed; one larger than kMaxDatabaseBytes
+// is renamed aside with its journals and replaced by a copy of the backup.
 // Throws BothDatabasesMissing or DatabaseFileError.
 DatabaseFileCheck EnsureDatabaseFile(const QString& programDir);
 

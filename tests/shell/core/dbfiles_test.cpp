@@ -1,5 +1,6 @@
 #include "shell/core/dbfiles.h"
 #include "shell/core/scramble.h"
+#include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,11 @@ QByteArray readFile(const QString& path) {
 QStringList asideFiles(const QTemporaryDir& d) {
     return QDir(d.path()).entryList({stored::mainDatabaseName() + QStringLiteral(".oversized-*")}, QDir::Files);
 }
+// A copy is written under a temporary name first; none may stay behind.
+QStringList partFiles(const QTemporaryDir& d) {
+    return QDir(d.path()).entryList({QStringLiteral("*.part")}, QDir::AllEntries | QDir::Hidden);
+}
+const QStringList kJournalEnds{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 } // namespace
 
 class DbFilesTest : public QObject {
@@ -44,6 +50,7 @@ private slots:
         QVERIFY(!r.replaced);
         QCOMPARE(readFile(mainPath(d)), QByteArray("backup bytes"));
         QCOMPARE(readFile(backupPath(d)), QByteArray("backup bytes"));
+        QCOMPARE(partFiles(d), QStringList());
     }
 
     void bothMissing() {
@@ -68,6 +75,8 @@ private slots:
         const DatabaseFileCheck r = EnsureDatabaseFile(d.path());
         QCOMPARE(r.replaced, replaced);
         QVERIFY(!r.restored);
+        QCOMPARE(readFile(backupPath(d)), QByteArray("backup bytes"));
+        QCOMPARE(partFiles(d), QStringList());
         if (replaced) {
             QCOMPARE(readFile(mainPath(d)), QByteArray("backup bytes"));
             // The oversized file is kept aside, whole.
@@ -85,6 +94,55 @@ private slots:
         writeSized(mainPath(d), kMaxDatabaseBytes + 1, 'M');
         QVERIFY_THROWS_EXCEPTION(DatabaseFileError, EnsureDatabaseFile(d.path()));
         QCOMPARE(QFileInfo(mainPath(d)).size(), kMaxDatabaseBytes + 1);
+        QVERIFY(asideFiles(d).isEmpty());
+        QCOMPARE(partFiles(d), QStringList());
+    }
+
+    // A journal the lost main database left behind belongs to that file: replayed
+    // into the copy of the backup it would damage it, so it goes before the copy.
+    void restoredMainDropsTheJournalsOfTheLostFile_data() {
+        QTest::addColumn<QString>("end");
+        for (const QString& end : kJournalEnds) QTest::newRow(qPrintable(end)) << end;
+    }
+    void restoredMainDropsTheJournalsOfTheLostFile() {
+        QFETCH(QString, end);
+        QTemporaryDir d;
+        {
+            pk::test::TempDb t = pk::test::TempDb::make();
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+            t.addDraw(2020002, {6, 7, 8, 9, 10});
+            QVERIFY(QFile::copy(t.path, backupPath(d)));
+        }
+        writeFile(mainPath(d) + end, QByteArray(4096, 'j'));
+        QVERIFY(EnsureDatabaseFile(d.path()).restored);
+        QVERIFY(!QFileInfo::exists(mainPath(d) + end));
+        QCOMPARE(readFile(mainPath(d)), readFile(backupPath(d)));
+        {
+            Db db = Db::openExisting(mainPath(d), QStringLiteral("restored"), mainTables());
+            QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(总期数) FROM 历史记录")).toString(),
+                     QStringLiteral("2020001,2020002"));
+        }
+        Db::closeConnection(QStringLiteral("restored"));
+    }
+
+    // The journals of an oversized file go aside with it, under its new name: left
+    // behind they would be replayed into the copy of the backup, and the file kept
+    // aside would lose what they hold.
+    void oversizedMovesAsideWithItsJournals() {
+        QTemporaryDir d;
+        writeFile(backupPath(d), "backup bytes");
+        writeSized(mainPath(d), kMaxDatabaseBytes + 1, 'M');
+        writeFile(mainPath(d) + QStringLiteral("-journal"), "journal bytes");
+        writeFile(mainPath(d) + QStringLiteral("-wal"), "wal bytes");
+        const DatabaseFileCheck r = EnsureDatabaseFile(d.path());
+        QVERIFY(r.replaced);
+        QCOMPARE(readFile(mainPath(d)), QByteArray("backup bytes"));
+        for (const QString& end : kJournalEnds) QVERIFY2(!QFileInfo::exists(mainPath(d) + end), qPrintable(end));
+        QCOMPARE(QFileInfo(r.movedAside).size(), kMaxDatabaseBytes + 1);
+        QCOMPARE(readFile(r.movedAside + QStringLiteral("-journal")), QByteArray("journal bytes"));
+        QCOMPARE(readFile(r.movedAside + QStringLiteral("-wal")), QByteArray("wal bytes"));
+        QVERIFY(!QFileInfo::exists(r.movedAside + QStringLiteral("-shm")));
+        QCOMPARE(partFiles(d), QStringList());
     }
 
     void secondOversizedKeepsTheFirstAside() {

@@ -1,0 +1,18 @@
+#pragma once
+// The one reading of a number typed into a box or read back from a label or a grid cell.
+
+#include <QStringView>
+#include <QtGlobal>
+
+namespace pk {
+
+// The leading number of a text: blanks, tabs and line breaks skipped (also inside
+// the number), then sign, digits, fraction and exponent as typed; rounded half to
+// even and held in 64 bits, saturating far outside it. A text without a leading
+// number gives 0.
+qint64 LeadingNumber(QStringView text);
+
+// The leading number as a 32-bit integer; a number that does not fit gives 0.
+int LeadingNumber32(QStringView text);
+
+} // namespace pk
