@@ -242,7 +242,9 @@ private slots:
         auto w = f.window(o);
         QCOMPARE(w->load(), MainWindow::LoadResult::Failed);
         QCOMPARE(f.prompt.texts(), QStringList{kStartupFailure});
-        QVERIFY(!w->requestClose() || w->isUnloaded());
+        QVERIFY(w->isUnloaded());
+        QVERIFY(!w->databases().main.isOpen());
+        QVERIFY(w->requestClose());
     }
 };
 
