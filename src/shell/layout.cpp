@@ -1,5 +1,7 @@
 #include "shell/layout.h"
 
+#include "platform/widgets/units.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -15,7 +17,7 @@ double nearest(double x) {
     return r;
 }
 
-int toPixels(double twips) { return static_cast<int>(nearest(twips / kTwipsPerPixel)); }
+int toPixels(double twips) { return twipsToPixels(twips); }
 
 QRect toPixels(const TwipRect& r) {
     return QRect(toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height));
