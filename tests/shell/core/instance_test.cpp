@@ -3,6 +3,7 @@
 #include "shell/core/instance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +46,10 @@ class InstanceTest : public QObject {
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(), {});
         if (!p->waitForStarted(10000)) return nullptr;
-        while (!p->canReadLine() && p->state() == QProcess::Running) p->waitForReadyRead(10000);
+        // Bounded: a holder that never reports fails the test instead of hanging it.
+        QElapsedTimer waited;
+        waited.start();
+        while (!p->canReadLine() && p->state() == QProcess::Running && waited.elapsed() < 20000) p->waitForReadyRead(1000);
         firstLine = p->readLine().trimmed();
         return p;
     }
