@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,22 @@ private slots:
         // Held by a live process now: a second one in this process is refused too.
         SingleInstance again(lockPath());
         QVERIFY(!again.acquire());
+    }
+
+    // A lock that names a running program of ours is never taken over, even
+    // when no file lock guards it (a file system without them).
+    void lockOfALiveProcessIsKept() {
+        QTemporaryDir d;
+        const QString path = d.filePath(QStringLiteral("pelorapk.lock"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                QSysInfo::machineHostName().toUtf8() + '\n');
+        f.close();
+        SingleInstance lock(path);
+        QVERIFY(!lock.acquire());
+        QVERIFY(QFile::exists(path));
     }
 
     void lockFolderIsMade() {
