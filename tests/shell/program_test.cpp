@@ -5,6 +5,7 @@
 
 #include "shell/core/scramble.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,8 +99,13 @@ private slots:
         p.setProcessChannelMode(QProcess::SeparateChannels);
         QElapsedTimer t;
         t.start();
-        p.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                             QStringLiteral("-screen 0 1600x1000x24 -dpi 96"), prog + QStringLiteral("/pelorapk")});
+        // Several builds may test at once on one machine: each starts its search for a
+        // free display at a number of its own, so two runs do not race for the same one.
+        const QString xvfbLog = path(QStringLiteral("xvfb.log"));
+        p.start(QStringLiteral("xvfb-run"),
+                {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(100 + QCoreApplication::applicationPid() % 20000),
+                 QStringLiteral("-e"), xvfbLog, QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24 -dpi 96"),
+                 prog + QStringLiteral("/pelorapk")});
         QVERIFY(p.waitForStarted(10000));
         const pid_t group = static_cast<pid_t>(p.processId());
         QByteArray line;
@@ -109,7 +115,7 @@ private slots:
             else
                 p.waitForReadyRead(200);
         }
-        QVERIFY2(line.startsWith("shown ms="), p.readAllStandardError().constData());
+        QVERIFY2(line.startsWith("shown ms="), (p.readAllStandardError() + readAll(xvfbLog)).constData());
         qInfo("window shown after %lld ms from the outside (%s in the program)", t.elapsed(), line.constData());
 
         // A second start while the first runs: its message, nothing touched, gone.
