@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/resources.h"
 #include "shell/layout.h"
 
@@ -16,15 +17,6 @@
 namespace pk {
 
 namespace {
-QFont songti(double points, bool bold = false) {
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // The one small pointer the clickable items share.
 QCursor linkCursor() {
     const QPixmap pm(QStringLiteral(":/assets/pointer.png"));
@@ -59,7 +51,7 @@ AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
     version_ = new QLabel(QStringLiteral("Pelora V1.0"), this);
     version_->setObjectName(QStringLiteral("LabelappVer"));
     version_->setAlignment(Qt::AlignCenter);
-    version_->setFont(songti(15.75));
+    version_->setFont(songtiFont(15.75));
     version_->setAttribute(Qt::WA_TranslucentBackground);
     version_->setGeometry(toPixels(TwipRect{45, 210, 5325, 330}));
 
@@ -74,13 +66,13 @@ AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
     contact_->setToolTip(QStringLiteral("点这里您可以与作者交谈或留言^_^"));
     contact_->installEventFilter(this);
 
-    mail_ = placedLabel(this, QString(), 1110, 1485, songti(9));
+    mail_ = placedLabel(this, QString(), 1110, 1485, songtiFont(9));
     mail_->setObjectName(QStringLiteral("Labelmail(2)"));
     mail_->setCursor(pointer);
     mail_->installEventFilter(this);
 
     // The free texts of the frame.
-    const QFont body = songti(9);
+    const QFont body = songtiFont(9);
     placedLabel(this, QStringLiteral("Pelora 是\"22选5\"彩票的选号助手："), 600, 2100, body);
     placedLabel(this, QStringLiteral("保存开奖历史，统计与图表分析，"), 600, 2460, body);
     placedLabel(this, QStringLiteral("过滤条件选号，缩水与精选投注号码。"), 600, 2820, body);
@@ -88,7 +80,7 @@ AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
     placedLabel(this, QStringLiteral("有问题或建议，欢迎来信或留言。"), 600, 3780, body);
     placedLabel(this, QStringLiteral("Pelora 工作室  版权所有"), 600, 4380, body);
 
-    help_ = placedLabel(this, QStringLiteral(">>>>>>>>点这里查看使用帮助<<<<<<<<"), 1080, 5085, songti(9, true));
+    help_ = placedLabel(this, QStringLiteral(">>>>>>>>点这里查看使用帮助<<<<<<<<"), 1080, 5085, songtiFont(9, true));
     help_->setObjectName(QStringLiteral("LabelHelp"));
     help_->setStyleSheet(QStringLiteral("color: #800000;"));  // &H00000080&
     help_->setCursor(pointer);

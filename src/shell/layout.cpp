@@ -1,5 +1,7 @@
 #include "shell/layout.h"
 
+#include "platform/widgets/units.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -15,7 +17,7 @@ double nearest(double x) {
     return r;
 }
 
-int toPixels(double twips) { return static_cast<int>(nearest(twips / kTwipsPerPixel)); }
+int toPixels(double twips) { return twipsToPixels(twips); }
 
 QRect toPixels(const TwipRect& r) {
     return QRect(toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height));
@@ -127,11 +129,13 @@ QRect NormalBounds(const QRect& screen, const QRect& available) {
     // In twips as the window keeps them, both sizes from the screen width.
     const double sw = double(screen.width()) * kTwipsPerPixel;
     const double sh = double(screen.height()) * kTwipsPerPixel;
-    const double width = nearest(sw * 0.78);
-    const double height = nearest(sw * 0.63);
-    const double left = (sw - width) / 2;
-    const double top = (sh - height) / 2;
-    QRect r(screen.left() + toPixels(left), screen.top() + toPixels(top), toPixels(width), toPixels(height));
+    // The window takes its size in whole pixels; the centring uses the size it
+    // then reports, not the twips asked for.
+    const int widthPx = toPixels(nearest(sw * 0.78));
+    const int heightPx = toPixels(nearest(sw * 0.63));
+    const double left = (sw - double(widthPx) * kTwipsPerPixel) / 2;
+    const double top = (sh - double(heightPx) * kTwipsPerPixel) / 2;
+    QRect r(screen.left() + toPixels(left), screen.top() + toPixels(top), widthPx, heightPx);
     if (available.isValid() && !available.contains(r)) {
         // Wide screens: the height taken from the width does not fit; keep it inside.
         r.setWidth(std::min(r.width(), available.width()));

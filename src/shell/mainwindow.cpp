@@ -166,6 +166,8 @@ MainWindow::LoadResult MainWindow::load() {
         try {
             EnsureDatabaseFile(programDir_);
         } catch (const BothDatabasesMissing&) {
+            // The splash stays on top: a message under it could not be seen or answered.
+            if (splash_) splash_->hide();
             prompt_.message(stored::bothMissingMessage());
             throw StartupAbort{};
         }
@@ -220,6 +222,7 @@ MainWindow::LoadResult MainWindow::load() {
 
 void MainWindow::failStartup() {
     startupFailed_ = true;
+    if (splash_) splash_->hide();
     prompt_.message(kStartupFailure);
     delete splash_;
     window_->hide();

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/gridmodel.h"
+#include "platform/widgets/fonts.h"
 #include "shell/layout.h"
 
 #include <QHeaderView>
@@ -10,14 +11,6 @@
 namespace pk {
 
 namespace {
-QFont songti(double points) {
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC")});
-    f.setPointSizeF(points);
-    return f;
-}
-
 constexpr quint32 kPrizeBack = 0x00C0C0FFu;  // light red
 } // namespace
 
@@ -31,7 +24,7 @@ PrizeTablePage::PrizeTablePage(QWidget* parent) : QFrame(parent) {
 
     auto* title = new QLabel(QStringLiteral("复 式 投 注 中 奖 表"), this);
     title->setObjectName(QStringLiteral("title"));
-    title->setFont(songti(21.75));
+    title->setFont(songtiFont(21.75));
     title->setStyleSheet(QStringLiteral("color: #c00000;"));  // &H000000C0&
     title->setAttribute(Qt::WA_TranslucentBackground);
     title->move(toPixels(1875), toPixels(225));
@@ -46,7 +39,7 @@ PrizeTablePage::PrizeTablePage(QWidget* parent) : QFrame(parent) {
 
     auto* note = new QLabel(QStringLiteral("A代表一等奖奖金"), this);
     note->setObjectName(QStringLiteral("note"));
-    note->setFont(songti(10.5));
+    note->setFont(songtiFont(10.5));
     note->setStyleSheet(QStringLiteral("color: black;"));
     note->setAttribute(Qt::WA_TranslucentBackground);
     note->setAlignment(Qt::AlignCenter);

@@ -38,6 +38,16 @@ SelfTest::SelfTest(MainWindow& window, QString dir, const QElapsedTimer& sinceSt
     shots_ = qEnvironmentVariable("PELORAPK_SELFTEST_SHOTS") != QLatin1String("0");
     // The pages in navigation order, the news choice last (it switches nothing).
     order_ = {1, 2, 3, 4, 5, 6, 0};
+    bool ok = false;
+    const qint64 patience = qEnvironmentVariable("PELORAPK_SELFTEST_PATIENCE_MS").toLongLong(&ok);
+    if (ok && patience > 0) patienceMs_ = patience;
+}
+
+bool SelfTest::outOfPatience(const char* what) {
+    if (waiting_.elapsed() < patienceMs_) return false;
+    write(QStringLiteral("result.txt"), QStringLiteral("gave up waiting for %1\n").arg(QString::fromLatin1(what)));
+    QCoreApplication::exit(3);
+    return true;
 }
 
 void SelfTest::write(const QString& name, const QString& text, bool append) {
@@ -45,12 +55,15 @@ void SelfTest::write(const QString& name, const QString& text, bool append) {
     if (f.open((append ? QIODevice::Append : QIODevice::WriteOnly) | QIODevice::Text)) f.write(text.toUtf8());
 }
 
-void SelfTest::start() { waitShown(); }
+void SelfTest::start() {
+    waiting_.start();
+    waitShown();
+}
 
 void SelfTest::waitShown() {
     QWindow* w = window_.window()->windowHandle();
     if (!w || !w->isExposed()) {
-        QTimer::singleShot(10, this, &SelfTest::waitShown);
+        if (!outOfPatience("the window")) QTimer::singleShot(10, this, &SelfTest::waitShown);
         return;
     }
     const QString line = QStringLiteral("shown ms=%1").arg(double(sinceStart_.nsecsElapsed()) / 1e6, 0, 'f', 1);
@@ -61,15 +74,16 @@ void SelfTest::waitShown() {
         QTimer::singleShot(0, this, &SelfTest::finish);
         return;
     }
+    waiting_.restart();
     waitGo();
 }
 
 void SelfTest::waitGo() {
     if (!waitFile_.isEmpty() && !QFileInfo::exists(waitFile_)) {
-        QTimer::singleShot(50, this, &SelfTest::waitGo);
+        if (!outOfPatience("the go file")) QTimer::singleShot(50, this, &SelfTest::waitGo);
         return;
     }
-    QTimer::singleShot(200, this, [this] { visit(0); });
+    visit(0);
 }
 
 void SelfTest::visit(int at) {
@@ -79,8 +93,9 @@ void SelfTest::visit(int at) {
     }
     const int page = order_[at];
     window_.selectPage(page);
-    // Let the page paint before it is captured.
-    QTimer::singleShot(300, this, [this, at, page] {
+    // Paint now, whatever the machine's speed: the capture then sees this page.
+    window_.window()->repaint();
+    QTimer::singleShot(0, this, [this, at, page] {
         QPixmap shot;
         if (QScreen* s = window_.window()->screen()) shot = s->grabWindow(0);
         // Platforms without a real screen: render the window itself.

@@ -5,6 +5,9 @@
 // visits every page taking a screenshot of each (page-<i>.png), closes itself and
 // writes result.txt. PELORAPK_SELFTEST_SHOTS=0 closes right after showing;
 // PELORAPK_SELFTEST_WAIT=file waits for that file to appear before the visits.
+// Neither wait is endless: after PELORAPK_SELFTEST_PATIENCE_MS (60000 by default)
+// without the window shown or the file, it writes result.txt and exits with 3,
+// so a checker that went away never leaves the program running.
 
 #include "platform/prompt.h"
 
@@ -40,11 +43,14 @@ private:
     void waitGo();
     void visit(int index);
     void finish();
+    bool outOfPatience(const char* what);
     void write(const QString& name, const QString& text, bool append = false);
 
     MainWindow& window_;
     QString dir_;
     QElapsedTimer sinceStart_;
+    QElapsedTimer waiting_;
+    qint64 patienceMs_ = 60000;
     QString waitFile_;
     bool shots_ = true;
     QList<int> order_;

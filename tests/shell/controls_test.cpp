@@ -227,6 +227,24 @@ private slots:
         QCOMPARE(shown, QStringLiteral("已成功更新!"));
     }
 
+    // Text that looks like markup is shown as it is, never as a link the box would open.
+    void messageTextIsNeverMarkup() {
+        WidgetPrompt prompt;
+        const QString text = QStringLiteral("下载的内容：<a href=\"file:///etc/passwd\">点这里</a>");
+        int shownWidth = -1, fullWidth = 0;
+        whenModal([&](QWidget* box) {
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                shownWidth = label->sizeHint().width();
+                fullWidth = QFontMetrics(label->font()).horizontalAdvance(text);
+            }
+            clickButton(box, QStringLiteral("确定"));
+        });
+        prompt.message(text);
+        QVERIFY(shownWidth >= 0);
+        // Rendered as markup only "下载的内容：点这里" would be laid out.
+        QVERIFY2(shownWidth >= fullWidth, qPrintable(QStringLiteral("%1 < %2").arg(shownWidth).arg(fullWidth)));
+    }
+
     void inputBoxGivesTextOrNothing() {
         WidgetPrompt prompt;
         whenModal([](QWidget* box) {

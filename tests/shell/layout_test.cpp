@@ -105,10 +105,11 @@ private slots:
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("expected");
-        // 15360 × 11520 twips: 11981 × 9677 twips at (1689.5, 921.5), the height from the width.
-        QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 740) << QRect(113, 61, 799, 645);
+        // 15360 × 11520 twips: 11981 × 9677 twips asked, the height from the width; the window
+        // reports 799 × 645 pixels (11985 × 9675 twips), so it is placed at (1687.5, 922.5) twips.
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 740) << QRect(112, 62, 799, 645);
         QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QRect(1920, 0, 1024, 768)
-                                       << QRect(2033, 61, 799, 645);
+                                       << QRect(2032, 62, 799, 645);
         // Wide: 1997 × 1613 does not fit 1040 high; clamped and centred in the available area.
         QTest::newRow("wide") << QRect(0, 0, 2560, 1080) << QRect(0, 0, 2560, 1040) << QRect(281, 0, 1997, 1040);
         QTest::newRow("taskbar on top") << QRect(0, 0, 1600, 1000) << QRect(0, 40, 1600, 960)

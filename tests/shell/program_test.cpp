@@ -5,6 +5,7 @@
 
 #include "shell/core/scramble.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 using namespace pk;
 
@@ -32,6 +37,26 @@ int colours(const QImage& img) {
         for (int x = 0; x < img.width(); x += 4) seen.insert(img.pixel(x, y));
     return int(seen.size());
 }
+
+// Runs a program in a process group of its own and ends the whole group when
+// it goes out of scope: a failed check must not leave the X server or the
+// program behind (killing xvfb-run alone orphans both).
+struct GroupProcess : QProcess {
+    GroupProcess() {
+        setChildProcessModifier([] { ::setsid(); });
+    }
+    ~GroupProcess() override {
+        if (state() == QProcess::NotRunning) return;
+        const pid_t group = static_cast<pid_t>(processId());
+        ::kill(-group, SIGTERM);
+        if (!waitForFinished(5000)) {
+            ::kill(-group, SIGKILL);
+            waitForFinished(5000);
+        }
+    }
+    // No member of the group is left.
+    bool groupGone(pid_t group) const { return ::kill(-group, 0) == -1 && errno == ESRCH; }
+};
 } // namespace
 
 class ProgramTest : public QObject {
@@ -69,14 +94,20 @@ private slots:
         QProcessEnvironment first = env;
         first.insert(QStringLiteral("PELORAPK_SELFTEST"), out);
         first.insert(QStringLiteral("PELORAPK_SELFTEST_WAIT"), out + QStringLiteral("/go"));
-        QProcess p;
+        GroupProcess p;
         p.setProcessEnvironment(first);
         p.setProcessChannelMode(QProcess::SeparateChannels);
         QElapsedTimer t;
         t.start();
-        p.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                             QStringLiteral("-screen 0 1600x1000x24 -dpi 96"), prog + QStringLiteral("/pelorapk")});
+        // Several builds may test at once on one machine: each starts its search for a
+        // free display at a number of its own, so two runs do not race for the same one.
+        const QString xvfbLog = path(QStringLiteral("xvfb.log"));
+        p.start(QStringLiteral("xvfb-run"),
+                {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(100 + QCoreApplication::applicationPid() % 20000),
+                 QStringLiteral("-e"), xvfbLog, QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24 -dpi 96"),
+                 prog + QStringLiteral("/pelorapk")});
         QVERIFY(p.waitForStarted(10000));
+        const pid_t group = static_cast<pid_t>(p.processId());
         QByteArray line;
         while (!line.startsWith("shown") && p.state() == QProcess::Running && t.elapsed() < 60000) {
             if (p.canReadLine())
@@ -84,7 +115,7 @@ private slots:
             else
                 p.waitForReadyRead(200);
         }
-        QVERIFY2(line.startsWith("shown ms="), p.readAllStandardError().constData());
+        QVERIFY2(line.startsWith("shown ms="), (p.readAllStandardError() + readAll(xvfbLog)).constData());
         qInfo("window shown after %lld ms from the outside (%s in the program)", t.elapsed(), line.constData());
 
         // A second start while the first runs: its message, nothing touched, gone.
@@ -113,7 +144,7 @@ private slots:
         QFile go(out + QStringLiteral("/go"));
         QVERIFY(go.open(QIODevice::WriteOnly));
         go.close();
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(readAll(out + QStringLiteral("/result.txt")), QByteArray("closed\n"));
@@ -138,6 +169,30 @@ private slots:
         QVERIFY(shots[1] != shots[5]);
         // Shutdown released the lock: a new start is not refused.
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("run/pelorapk.lock"))));
+        // The X server went with it.
+        QTRY_VERIFY_WITH_TIMEOUT(p.groupGone(group), 10000);
+    }
+
+    // A checker that never gives the go: the program does not wait for ever.
+    void selfTestGivesUpWaiting() {
+        const QString dir = path(QStringLiteral("out3")), run = path(QStringLiteral("run3"));
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QDir().mkpath(run));
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment e = env;
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("PELORAPK_SELFTEST"), dir);
+        e.insert(QStringLiteral("PELORAPK_SELFTEST_WAIT"), dir + QStringLiteral("/never"));
+        e.insert(QStringLiteral("PELORAPK_SELFTEST_PATIENCE_MS"), QStringLiteral("300"));
+        GroupProcess p;
+        p.setProcessEnvironment(e);
+        p.start(prog + QStringLiteral("/pelorapk"), {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 3);
+        QCOMPARE(readAll(dir + QStringLiteral("/result.txt")), QByteArray("gave up waiting for the go file\n"));
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/shown.txt")));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 using namespace pk;
 using namespace pk::test;
@@ -192,6 +193,46 @@ private slots:
         Db::closeConnection(QStringLiteral("check"));
     }
 
+    // The splash stays on top of other windows: no start-up message may appear under it.
+    void messagesAreNotHiddenByTheSplash_data() {
+        QTest::addColumn<bool>("bothMissing");
+        QTest::newRow("both files missing") << true;
+        QTest::newRow("failed step") << false;
+    }
+    void messagesAreNotHiddenByTheSplash() {
+        QFETCH(bool, bothMissing);
+        struct Watch : Prompt {
+            std::function<void()> onMessage;
+            int messages = 0;
+            BoxAnswer message(const QString&, BoxIcon, BoxButtons, const QString&) override {
+                ++messages;
+                onMessage();
+                return BoxAnswer::Ok;
+            }
+            std::optional<QString> input(const QString&, const QString&, const QString& d) override { return d; }
+        } watch;
+        ProgramFolder f;
+        if (bothMissing) {
+            QVERIFY(QFile::remove(f.mainDb()));
+            QVERIFY(QFile::remove(f.backupDb()));
+        }
+        MainWindow* w = nullptr;
+        bool splashWasUp = false, messageUnderSplash = false;
+        MainWindowOptions o = f.options();
+        o.showWindows = true;
+        o.beforeStep = [&](int s) {
+            if (s == 7) splashWasUp = w->splash() && w->splash()->isVisible();
+            if (!bothMissing && s == 15) throw std::runtime_error("injected");
+        };
+        watch.onMessage = [&] { messageUnderSplash = messageUnderSplash || (w->splash() && w->splash()->isVisible()); };
+        MainWindow window(watch, o);
+        w = &window;
+        QCOMPARE(window.load(), MainWindow::LoadResult::Failed);
+        QVERIFY(splashWasUp);
+        QCOMPARE(watch.messages, bothMissing ? 2 : 1);
+        QVERIFY(!messageUnderSplash);
+    }
+
     void failureBeforeTheDatabasesOpenIsReported() {
         ProgramFolder f;
         MainWindowOptions o = f.options();
@@ -201,7 +242,9 @@ private slots:
         auto w = f.window(o);
         QCOMPARE(w->load(), MainWindow::LoadResult::Failed);
         QCOMPARE(f.prompt.texts(), QStringList{kStartupFailure});
-        QVERIFY(!w->requestClose() || w->isUnloaded());
+        QVERIFY(w->isUnloaded());
+        QVERIFY(!w->databases().main.isOpen());
+        QVERIFY(w->requestClose());
     }
 };
 

@@ -16,6 +16,9 @@ QWidget* WidgetPrompt::owner() const { return parent_ ? parent_ : QApplication::
 BoxAnswer WidgetPrompt::message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) {
     QMessageBox box(owner());
     box.setWindowTitle(title.isEmpty() ? kTitle : title);
+    // Plain text always: a message may carry stored or downloaded text, and a
+    // message box opens the links of rich text itself, past our link filter.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;

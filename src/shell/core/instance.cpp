@@ -21,13 +21,10 @@ bool SingleInstance::acquire() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     lock_ = std::make_unique<QLockFile>(path_);
     // Only a dead owner makes a lock stale: a long-running first instance keeps it.
+    // tryLock takes over the lock of a process that no longer runs; a lock whose
+    // owner still runs is never removed here.
     lock_->setStaleLockTime(0);
     held_ = lock_->tryLock(0);
-    if (!held_ && lock_->error() == QLockFile::LockFailedError) {
-        // tryLock already removes locks of dead processes; try once more in case
-        // the owner ended between the two checks.
-        held_ = lock_->removeStaleLockFile() && lock_->tryLock(0);
-    }
     return held_;
 }
 

@@ -3,6 +3,9 @@
 #include "shell/core/instance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +48,10 @@ class InstanceTest : public QObject {
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(), {});
         if (!p->waitForStarted(10000)) return nullptr;
-        while (!p->canReadLine() && p->state() == QProcess::Running) p->waitForReadyRead(10000);
+        // Bounded: a holder that never reports fails the test instead of hanging it.
+        QElapsedTimer waited;
+        waited.start();
+        while (!p->canReadLine() && p->state() == QProcess::Running && waited.elapsed() < 20000) p->waitForReadyRead(1000);
         firstLine = p->readLine().trimmed();
         return p;
     }
@@ -88,6 +94,22 @@ private slots:
         // Held by a live process now: a second one in this process is refused too.
         SingleInstance again(lockPath());
         QVERIFY(!again.acquire());
+    }
+
+    // A lock that names a running program of ours is never taken over, even
+    // when no file lock guards it (a file system without them).
+    void lockOfALiveProcessIsKept() {
+        QTemporaryDir d;
+        const QString path = d.filePath(QStringLiteral("pelorapk.lock"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                QSysInfo::machineHostName().toUtf8() + '\n');
+        f.close();
+        SingleInstance lock(path);
+        QVERIFY(!lock.acquire());
+        QVERIFY(QFile::exists(path));
     }
 
     void lockFolderIsMade() {
