@@ -76,8 +76,11 @@ DatabaseFileCheck EnsureDatabaseFile(const QString& programDir) {
         copyOrThrow(backup, main);
         r.restored = true;
     }
-    if (QFileInfo(main).size() > kMaxDatabaseBytes) {
-        if (!QFileInfo::exists(backup)) throw DatabaseFileError("the oversized database has no backup");
+    // Only a backup within the limit can stand in for an oversized file: without one
+    // the file is kept and used (it is large, not damaged), and an oversized backup
+    // would put every start through another copy set aside.
+    const QFileInfo backupInfo(backup);
+    if (QFileInfo(main).size() > kMaxDatabaseBytes && backupInfo.isFile() && backupInfo.size() <= kMaxDatabaseBytes) {
         r.movedAside = freeAsideName(main);
         moveAside(main, r.movedAside);
         copyOrThrow(backup, main);

@@ -89,10 +89,22 @@ private slots:
         }
     }
 
-    void oversizedWithoutBackupIsKept() {
+    // With no backup fit to replace it, the oversized file is kept and used.
+    void oversizedWithoutUsableBackupIsKept_data() {
+        QTest::addColumn<qint64>("backupSize");  // 0: no backup
+        QTest::newRow("no backup") << qint64(0);
+        QTest::newRow("backup oversized too") << kMaxDatabaseBytes + 5;
+    }
+    void oversizedWithoutUsableBackupIsKept() {
+        QFETCH(qint64, backupSize);
         QTemporaryDir d;
         writeSized(mainPath(d), kMaxDatabaseBytes + 1, 'M');
-        QVERIFY_THROWS_EXCEPTION(DatabaseFileError, EnsureDatabaseFile(d.path()));
+        if (backupSize > 0) writeSized(backupPath(d), backupSize, 'B');
+        for (int start = 0; start < 2; ++start) {
+            const DatabaseFileCheck r = EnsureDatabaseFile(d.path());
+            QVERIFY(!r.replaced);
+            QVERIFY(!r.restored);
+        }
         QCOMPARE(QFileInfo(mainPath(d)).size(), kMaxDatabaseBytes + 1);
         QVERIFY(asideFiles(d).isEmpty());
         QCOMPARE(partFiles(d), QStringList());
