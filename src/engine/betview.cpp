@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSqlError>
-#include <QSqlQueryModel>
 #include <xlsxwriter.h>
 
 namespace pk {
@@ -15,15 +14,12 @@ const QString kColumns = QStringLiteral("序号,总期数,号码1,号码2,号码
 
 } // namespace
 
-void ShowBetRecords(QSqlQueryModel& model, Db& db, bool empty) {
+void ShowBetRecords(GridModel& model, Db& db, bool empty) {
     // 99999 is no issue: the grid keeps its columns and shows no row.
     const QString sql = empty
         ? QStringLiteral("SELECT %1 FROM 日志表 WHERE 总期数=99999 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns)
         : QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns);
-    QSqlQuery q(db.handle());
-    if (!q.prepare(sql) || !q.exec()) throw DbError(sql, q.lastError().text());
-    model.setQuery(std::move(q));
-    if (model.lastError().isValid()) throw DbError(sql, model.lastError().text());
+    model.setSource(db, sql);
 }
 
 const std::array<BetColumnFormat, 8>& BetGridFormat() {

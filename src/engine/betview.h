@@ -3,19 +3,18 @@
 // the export to a workbook and the operation-tip box text.
 
 #include "platform/db.h"
+#include "platform/gridmodel.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
 
-class QSqlQueryModel;
-
 namespace pk {
 
 // Points the model at the full view (every bet by issue and 序号) or at the
 // empty view (the eight columns, no row). The model lives on the main connection.
-void ShowBetRecords(QSqlQueryModel& model, Db& db, bool empty);
+void ShowBetRecords(GridModel& model, Db& db, bool empty);
 
 // The bet grid's columns in view order: width in twips, back colour (&H00BBGGRR&)
 // when the column has its own; every column is centred.

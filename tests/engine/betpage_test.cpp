@@ -4,7 +4,6 @@
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 
-#include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -565,7 +564,7 @@ void BetPageTest::betViews() {
     addBet(t.db, 2026002, {1, 2, 3, 4, 5}, 1);
     addBet(t.db, 2026001, {6, 7, 8, 9, 10}, 2);
     addBet(t.db, 2026001, {11, 12, 13, 14, 15}, 1);
-    QSqlQueryModel model;
+    GridModel model;
     ShowBetRecords(model, t.db, false);
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 8);
