@@ -29,6 +29,14 @@ private:
     bool follow_;
 };
 
+// The bar from 0 of `maximum` under the stage's caption.
+void showBar(OperationReport& report, double maximum, const QString& caption) {
+    report.setProgressMaximum(maximum);
+    report.setProgressValue(0);
+    report.setStatus(caption);
+    report.showProgress(true);
+}
+
 QString issuePrompt() {
     return QStringLiteral("请输入期号：") + kBlankLine +
            QStringLiteral("[注意,由于不同期号对应的历史数据不同,其过滤缩水后的结果也会不相同！]");
@@ -113,10 +121,7 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
     const NumberPick pick = NumberPick::from(in.picked, in.bankers);
     const int count = pick.combinationCount();
     const double maximum = static_cast<double>(count) + 1;
-    report_.setProgressMaximum(maximum);
-    report_.setProgressValue(0);
-    report_.setStatus(QStringLiteral("初始化进行中。。。。。。"));
-    report_.showProgress(true);
+    showBar(report_, maximum, QStringLiteral("初始化进行中。。。。。。"));
 
     const int issue = askIssue(GetLatestIssue(db_) + 1);
     res.issue = issue;
@@ -167,10 +172,7 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
         prompt_.message(QStringLiteral("无号码要过滤缩水！请先'初始化'！"));
     } else {
         res.ran = true;
-        report_.setProgressMaximum(16);
-        report_.setProgressValue(0);
-        report_.setStatus(QStringLiteral("过滤缩水进行中。。。。。。"));
-        report_.showProgress(true);
+        showBar(report_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
 
         RowProgress rows(report_, false);
         FilterRun run(db_, issue);
@@ -270,10 +272,7 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
 OperationResult BetOperations::finalPick(const BetPageInputs& in) {
     OperationResult res;
     stage_ = QStringLiteral("精选号码");
-    report_.setProgressMaximum(3);
-    report_.setProgressValue(0);
-    report_.setStatus(QStringLiteral("正在为您挑选号码。。。。。。"));
-    report_.showProgress(true);
+    showBar(report_, 3, QStringLiteral("正在为您挑选号码。。。。。。"));
     const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_) + 1);
     res.issue = issue;
     const int k = AnswerNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
