@@ -2,10 +2,9 @@
 
 #include "engine/betview.h"
 #include "engine/conditions.h"
-#include "engine/conditiontable.h"
 #include "engine/filters.h"
 #include "history/window.h"
-
+#include "platform/numbertext.h"
 
 namespace pk {
 

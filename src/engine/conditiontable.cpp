@@ -2,6 +2,7 @@
 
 #include "engine/conditions.h"
 #include "engine/filters.h"
+#include "platform/numbertext.h"
 
 namespace pk {
 

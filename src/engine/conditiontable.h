@@ -4,7 +4,6 @@
 // hold and shows what comes back; messages go through the prompt service.
 
 #include "platform/db.h"
-#include "platform/numbertext.h"
 #include "platform/prompt.h"
 
 #include <QString>
