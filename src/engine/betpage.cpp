@@ -234,7 +234,6 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
     }
 
     // Closing, also after a stop and for an issue without rows.
-    stage_ = n ? QStringLiteral("缩水") : stage_;
     {
         Transaction t(db_);
         if (!bets.empty()) {
