@@ -59,9 +59,7 @@ public:
     FilterRun(Db& db, int issue);
     FilterResult apply(int condition, Progress& progress = noProgress());
     void write();
-    int issue() const { return issue_; }
     int liveCount() const;  // bets with 过滤标记 >= 0 now
-    const std::vector<Bet>& bets() const { return bets_; }
 
 private:
     Db& db_;
