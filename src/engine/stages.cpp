@@ -246,49 +246,48 @@ PickResult PickFinalBets(Db& db, int k, int issue, Progress& progress) {
 // ---- draw check -----------------------------------------------------------
 
 DrawCheckResult CheckBetsAgainstDraw(Db& db, Prompt& prompt, int issue, Progress& progress) {
-    DrawCheckResult r;
     const QString title = QStringLiteral("出错啦!");
     if (issue < 1) {
         prompt.message(QStringLiteral("没有要核对的号码！请先选号！"), BoxIcon::Information, BoxButtons::Ok, title);
-        return r;
+        return {};
     }
     QSqlQuery draw = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数=?"), {issue});
     const bool haveDraw = draw.next();
-    std::vector<Bet> bets = haveDraw ? LoadIssueBets(db, issue) : std::vector<Bet>{};
-    if (!haveDraw || bets.empty()) {
-        prompt.message(QStringLiteral("第%1期的日志记录或历史记录不完整！\r\n\r\n          无法核对哦^_^！！").arg(issue),
-                       BoxIcon::Information, BoxButtons::Ok, title);
-        return r;
-    }
     std::array<int, 23> drawn{};
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; haveDraw && c < 5; ++c) {
         const int v = draw.value(c).toInt();
         if (validNumber(v)) drawn[static_cast<size_t>(v)] = 1;
     }
     draw.finish();
 
-    r.ran = true;
-    const std::vector<Bet> before = bets;
-    const qint64 count = static_cast<qint64>(bets.size());
-    qint64 value = 1;
-    progress.step(value, count);
-    for (Bet& b : bets) {
-        int hits = 0;
-        for (int v : b.n)
-            if (validNumber(v)) hits += drawn[static_cast<size_t>(v)];
-        b.hits = hits;
-        ++r.checked;
-        if (count > value) ++value;
-        r.best = std::max(r.best, hits);
-        progress.step(value, count);
-        if (progress.stopRequested()) {
-            r.stopped = true;
-            break;
-        }
-    }
-    Transaction t(db);
-    WriteChangedBetMarks(db, before, bets);
-    t.commit();
+    // Without a draw no bet is read; without bets nothing is written.
+    DrawCheckResult r;
+    if (haveDraw)
+        r = ChangeIssueBets<DrawCheckResult>(db, issue, [&](std::vector<Bet>& bets) {
+            DrawCheckResult c;
+            c.ran = true;
+            const qint64 count = static_cast<qint64>(bets.size());
+            qint64 value = 1;
+            progress.step(value, count);
+            for (Bet& b : bets) {
+                int hits = 0;
+                for (int v : b.n)
+                    if (validNumber(v)) hits += drawn[static_cast<size_t>(v)];
+                b.hits = hits;
+                ++c.checked;
+                if (count > value) ++value;
+                c.best = std::max(c.best, hits);
+                progress.step(value, count);
+                if (progress.stopRequested()) {
+                    c.stopped = true;
+                    break;
+                }
+            }
+            return c;
+        });
+    if (!r.ran)
+        prompt.message(QStringLiteral("第%1期的日志记录或历史记录不完整！\r\n\r\n          无法核对哦^_^！！").arg(issue),
+                       BoxIcon::Information, BoxButtons::Ok, title);
     return r;
 }
 
