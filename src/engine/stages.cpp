@@ -252,7 +252,7 @@ DrawCheckResult CheckBetsAgainstDraw(Db& db, Prompt& prompt, int issue, Progress
         return {};
     }
     QSqlQuery draw = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数=?"), {issue});
-    const bool haveDraw = draw.next();
+    const bool haveDraw = Db::next(draw);
     std::array<int, 23> drawn{};
     for (int c = 0; haveDraw && c < 5; ++c) {
         const int v = draw.value(c).toInt();

@@ -91,6 +91,7 @@ private slots:
     void drawCheckRefusals_data();
     void drawCheckRefusals();
     void drawCheckStop();
+    void drawCheckReadError();
 };
 
 void StagesTest::enumeration_data() {
@@ -392,6 +393,21 @@ void StagesTest::drawCheckStop() {
     QCOMPARE(r.best, 3);
     QCOMPARE(r.checked, 2);
     QCOMPARE(ints(t.db, QStringLiteral("SELECT 买中号码个数 FROM 日志表 ORDER BY ID")), (QList<int>{2, 3, 0}));
+}
+
+// A draw that cannot be read fails the check; it is never taken for a missing draw.
+void StagesTest::drawCheckReadError() {
+    TempDb t = TempDb::make();
+    t.addDraw(2026005, {1, 2, 3, 4, 5});
+    addBet(t.db, 2026005, {1, 2, 3, 4, 5});
+    t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME TO 历史记录_存"));
+    // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
+    t.db.exec(QStringLiteral("CREATE VIEW 历史记录 AS SELECT 总期数, abs(-9223372036854775808) AS 号码1, 号码2, 号码3, "
+                             "号码4, 号码5 FROM 历史记录_存"));
+    ScriptedPrompt prompt;
+    QVERIFY_THROWS_EXCEPTION(DbError, CheckBetsAgainstDraw(t.db, prompt, 2026005));
+    QVERIFY(prompt.shown.empty());
+    QCOMPARE(ints(t.db, QStringLiteral("SELECT 买中号码个数 FROM 日志表")), QList<int>{0});
 }
 
 QTEST_GUILESS_MAIN(StagesTest)
