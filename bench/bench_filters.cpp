@@ -5,6 +5,7 @@
 
 #include "engine/bets.h"
 #include "engine/filters.h"
+#include "engine/stages.h"
 #include "history/window.h"
 #include "platform/db.h"
 
@@ -14,27 +15,11 @@
 
 namespace {
 
+// Every bet of 1..22 for the issue, replacing the issue's earlier rows.
 void fillBets(pk::Db& db, int issue) {
-    pk::Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 总期数=?"), {issue});
-    QSqlQuery q = db.prepare(QStringLiteral(
-        "INSERT INTO 日志表 (序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) VALUES (?,?,?,?,?,?,?,0)"));
-    int seq = 0;
-    for (int a = 1; a <= 18; ++a)
-        for (int b = a + 1; b <= 19; ++b)
-            for (int c = b + 1; c <= 20; ++c)
-                for (int d = c + 1; d <= 21; ++d)
-                    for (int e = d + 1; e <= 22; ++e) {
-                        q.bindValue(0, ++seq);
-                        q.bindValue(1, issue);
-                        q.bindValue(2, a);
-                        q.bindValue(3, b);
-                        q.bindValue(4, c);
-                        q.bindValue(5, d);
-                        q.bindValue(6, e);
-                        pk::Db::run(q);
-                    }
-    t.commit();
+    std::vector<int> all;
+    for (int n = 1; n <= 22; ++n) all.push_back(n);
+    pk::WriteGeneratedBets(db, issue, pk::EnumerateBets(pk::NumberPick::from(all, {}), pk::noProgress(), 0, 0), true);
 }
 
 // Draws from a text file of lines "issue n1 n2 n3 n4 n5", when the database has none.
