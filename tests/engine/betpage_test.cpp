@@ -1,6 +1,7 @@
 #include "engine/betpage.h"
 #include "engine/betview.h"
 #include "engine/conditions.h"
+#include "support/betrows.h"
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using namespace pk;
+using pk::test::addBet;
 using pk::test::TempDb;
 
 namespace {
@@ -43,11 +45,6 @@ public:
     void showBetRecords(bool empty) override { views << empty; }
     void selectBetPage() override { ++pageSelected; }
 };
-
-void addBet(Db& db, int issue, const Numbers& n, int seq = 1, int mark = 0) {
-    db.exec(QStringLiteral("INSERT INTO 日志表 (序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) VALUES (?,?,?,?,?,?,?,?)"),
-            {seq, issue, n[0], n[1], n[2], n[3], n[4], mark});
-}
 
 void addAllBets(Db& db, int issue, const std::vector<int>& picked) {
     const auto bets = EnumerateBets(NumberPick::from(picked, {}), noProgress(), 0, 0);

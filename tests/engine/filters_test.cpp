@@ -1,23 +1,17 @@
 #include "engine/conditiontable.h"
 #include "engine/filters.h"
+#include "support/betrows.h"
 #include "support/testdb.h"
 
 #include <QTest>
 #include <functional>
 
 using namespace pk;
+using pk::test::addBet;
 using pk::test::TempDb;
+using pk::test::toBet;
 
 namespace {
-
-BetNumbers toBet(const QList<int>& v) { return {v[0], v[1], v[2], v[3], v[4]}; }
-
-int addBet(Db& db, int issue, const QList<int>& n, int seq, int mark = 0) {
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO 日志表 (序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
-                                         "VALUES (?,?,?,?,?,?,?,?)"),
-                          {seq, issue, n[0], n[1], n[2], n[3], n[4], mark});
-    return q.lastInsertId().toInt();
-}
 
 // Exactly these values of condition k allowed (codes that exist).
 void allowOnly(Db& db, int k, const QList<int>& values) {

@@ -1,4 +1,5 @@
 #include "engine/stages.h"
+#include "support/betrows.h"
 #include "support/testdb.h"
 
 #include <QRandomGenerator>
@@ -8,13 +9,13 @@
 #include <functional>
 
 using namespace pk;
+using pk::test::addBet;
 using pk::test::TempDb;
+using pk::test::toBet;
 
 namespace {
 
 using Numbers = QList<int>;
-
-BetNumbers toBet(const Numbers& v) { return {v[0], v[1], v[2], v[3], v[4]}; }
 
 std::vector<Bet> makeBets(const QList<Numbers>& rows) {
     std::vector<Bet> bets;
@@ -27,13 +28,6 @@ std::vector<Bet> makeBets(const QList<Numbers>& rows) {
         bets.push_back(b);
     }
     return bets;
-}
-
-int addBet(Db& db, int issue, const Numbers& n, int seq = 1) {
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO 日志表 (序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
-                                         "VALUES (?,?,?,?,?,?,?,0)"),
-                          {seq, issue, n[0], n[1], n[2], n[3], n[4]});
-    return q.lastInsertId().toInt();
 }
 
 int shared(const BetNumbers& a, const BetNumbers& b) {
