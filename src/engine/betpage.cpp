@@ -77,13 +77,13 @@ OperationResult BetOperations::run(int index, BetPageInputs inputs) {
     stageIssue_ = 0;
     OperationResult result;
     try {
-        switch (index) {
-        case 0: result = generate(inputs); break;
-        case 1: result = filterReduce(inputs); break;
-        case 2: result = finalPick(inputs); break;
-        case 3: result = exportBets(inputs); break;
-        case 4: result = deleteAll(); break;
-        case 5: result = drawCheck(inputs); break;
+        switch (static_cast<BetOperation>(index)) {
+        case BetOperation::Generate: result = generate(inputs); break;
+        case BetOperation::FilterReduce: result = filterReduce(inputs); break;
+        case BetOperation::FinalPick: result = finalPick(inputs); break;
+        case BetOperation::Export: result = exportBets(inputs); break;
+        case BetOperation::DeleteAll: result = deleteAll(); break;
+        case BetOperation::DrawCheck: result = drawCheck(inputs); break;
         default: break;
         }
     } catch (const DbError& e) {
