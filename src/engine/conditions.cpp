@@ -1,5 +1,7 @@
 #include "engine/conditions.h"
 
+#include <array>
+
 namespace pk {
 
 namespace {

@@ -2,7 +2,6 @@
 // The fourteen conditions: item names, setting tips, default ranges, tab keys and captions.
 
 #include <QString>
-#include <array>
 
 namespace pk {
 
