@@ -374,11 +374,6 @@ void MainWindow::openTarget(const QUrl& url) {
         openExternal(url);
 }
 
-void MainWindow::analyseIssue(int issue) {
-    // Writes 分析表 for the issue (0: the next one); its outcome is not looked at here.
-    AnalyseNumbers(dbs_.main, issue);
-}
-
 void MainWindow::recountZones() {
     // Without the stored assignment there is nothing sound to count from.
     if (!attributes_.loaded) return;
@@ -406,14 +401,14 @@ void MainWindow::OptionMain_Click(int index) {
             if (runstate::busy()) prompt_.message(kBusyWarning, BoxIcon::Exclamation);
             // The history grid commits a pending edit here once the history page exists.
             runstate::PumpingProgress progress;
-            analyseIssue(GetLatestIssue(dbs_.main) + 1);
+            // Writes 分析表 for the next issue; its outcome is not looked at here.
+            AnalyseNumbers(dbs_.main, 0);
             MarkUnlikelyNumbers(dbs_.main, marks_, progress);
             break;
         }
-        case page::BetPage: {
-            analyseIssue(0);
+        case page::BetPage:
+            AnalyseNumbers(dbs_.main, 0);
             break;
-        }
         default:
             break;
         }

@@ -104,7 +104,6 @@ private:
     void releaseAll();
     void OptionMain_Click(int index);
     void recountZones();
-    void analyseIssue(int issue);
     void ShowOnlyItem(int index);
     void openTarget(const QUrl& url);
 
