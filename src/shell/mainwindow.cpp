@@ -252,8 +252,8 @@ void MainWindow::SetupCaptionSkin() {
 }
 
 void MainWindow::SetupPrizeTable() {
+    // The page formatted its grid when it was made; the formats hold for the new source.
     prize_->bind(dbs_.main);
-    prize_->SetupPrizeTableGrid();
 }
 
 void MainWindow::ArrangeControls() {
