@@ -157,10 +157,7 @@ MainWindow::LoadResult MainWindow::load() {
         }
 
         step(7);
-        {
-            const QString help = programDir_ + QStringLiteral("/pelorapkHelp.html");
-            if (QFileInfo::exists(help)) helpFile_ = help;
-        }
+        // The help manual is looked up next to the program each time the About page opens it.
 
         step(8);
         try {

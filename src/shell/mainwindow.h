@@ -81,7 +81,6 @@ public:
     NumberAttributes& attributes() { return attributes_; }
     NumberMarks& numberMarks() { return marks_; }
     int proposedIssue() const { return proposedIssue_; }
-    const QString& helpFile() const { return helpFile_; }
     const QString& programDir() const { return programDir_; }
     QString captionText() const;
 
@@ -130,7 +129,6 @@ private:
     NumberAttributes attributes_;
     NumberMarks marks_;
     QString captionSuffix_;
-    QString helpFile_;
     int proposedIssue_ = 0;
 
     bool started_ = false;        // start-up completed
