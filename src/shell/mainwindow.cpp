@@ -14,18 +14,13 @@
 #include "shell/core/dbfiles.h"
 #include "shell/core/scramble.h"
 #include "shell/prizepage.h"
-#include "shell/splash.h"
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
-#include <QIcon>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWindowStateChangeEvent>
 
 namespace pk {
 

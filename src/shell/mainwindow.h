@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <array>
 #include <functional>
-#include <memory>
 
 class QButtonGroup;
 class QFrame;
