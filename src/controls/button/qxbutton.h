@@ -41,6 +41,7 @@ private:
     std::uint32_t backColor_ = kButtonFace;
     QString tag_;
     QPixmap picture_;
+    QPixmap greyed_;  // the picture of the disabled button, made when first painted
 };
 
 } // namespace pk
