@@ -1,7 +1,6 @@
 #include "controls/button/qxbutton.h"
 
 #include "platform/widgets/resources.h"
-#include "platform/widgets/units.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
