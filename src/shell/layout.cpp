@@ -1,7 +1,5 @@
 #include "shell/layout.h"
 
-#include "platform/widgets/units.h"
-
 #include <algorithm>
 #include <cmath>
 
