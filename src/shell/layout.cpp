@@ -1,20 +1,12 @@
 #include "shell/layout.h"
 
-#include "platform/widgets/units.h"
-
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace pk {
 
 double nearest(double x) {
-    // std::nearbyint follows the current rounding mode; make sure it is to-nearest-even.
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(x);
-    if (mode != FE_TONEAREST) std::fesetround(mode);
-    return r;
+    return std::nearbyint(x);  // default rounding mode: to nearest, ties to even
 }
 
 int toPixels(double twips) { return twipsToPixels(twips); }

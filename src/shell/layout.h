@@ -3,13 +3,13 @@
 // outer size. Everything is in twips (single precision, as the window keeps
 // them); conversion to pixels happens only when a rectangle is applied.
 
+#include "platform/widgets/units.h"
+
 #include <QRect>
 #include <QString>
 #include <map>
 
 namespace pk {
-
-inline constexpr int kTwipsPerPixel = 15;
 
 struct TwipRect {
     float left = 0, top = 0, width = 0, height = 0;

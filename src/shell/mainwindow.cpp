@@ -14,18 +14,13 @@
 #include "shell/core/dbfiles.h"
 #include "shell/core/scramble.h"
 #include "shell/prizepage.h"
-#include "shell/splash.h"
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
-#include <QIcon>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWindowStateChangeEvent>
 
 namespace pk {
 
@@ -157,10 +152,7 @@ MainWindow::LoadResult MainWindow::load() {
         }
 
         step(7);
-        {
-            const QString help = programDir_ + QStringLiteral("/pelorapkHelp.html");
-            if (QFileInfo::exists(help)) helpFile_ = help;
-        }
+        // The help manual is looked up next to the program each time the About page opens it.
 
         step(8);
         try {
@@ -252,8 +244,8 @@ void MainWindow::SetupCaptionSkin() {
 }
 
 void MainWindow::SetupPrizeTable() {
+    // The page formatted its grid when it was made; the formats hold for the new source.
     prize_->bind(dbs_.main);
-    prize_->SetupPrizeTableGrid();
 }
 
 void MainWindow::ArrangeControls() {
@@ -374,11 +366,6 @@ void MainWindow::openTarget(const QUrl& url) {
         openExternal(url);
 }
 
-void MainWindow::analyseIssue(int issue) {
-    // Writes 分析表 for the issue (0: the next one); its outcome is not looked at here.
-    AnalyseNumbers(dbs_.main, issue);
-}
-
 void MainWindow::recountZones() {
     // Without the stored assignment there is nothing sound to count from.
     if (!attributes_.loaded) return;
@@ -406,14 +393,14 @@ void MainWindow::OptionMain_Click(int index) {
             if (runstate::busy()) prompt_.message(kBusyWarning, BoxIcon::Exclamation);
             // The history grid commits a pending edit here once the history page exists.
             runstate::PumpingProgress progress;
-            analyseIssue(GetLatestIssue(dbs_.main) + 1);
+            // Writes 分析表 for the next issue; its outcome is not looked at here.
+            AnalyseNumbers(dbs_.main, 0);
             MarkUnlikelyNumbers(dbs_.main, marks_, progress);
             break;
         }
-        case page::BetPage: {
-            analyseIssue(0);
+        case page::BetPage:
+            AnalyseNumbers(dbs_.main, 0);
             break;
-        }
         default:
             break;
         }

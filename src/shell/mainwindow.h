@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <array>
 #include <functional>
-#include <memory>
 
 class QButtonGroup;
 class QFrame;
@@ -81,7 +80,6 @@ public:
     NumberAttributes& attributes() { return attributes_; }
     NumberMarks& numberMarks() { return marks_; }
     int proposedIssue() const { return proposedIssue_; }
-    const QString& helpFile() const { return helpFile_; }
     const QString& programDir() const { return programDir_; }
     QString captionText() const;
 
@@ -104,7 +102,6 @@ private:
     void releaseAll();
     void OptionMain_Click(int index);
     void recountZones();
-    void analyseIssue(int issue);
     void ShowOnlyItem(int index);
     void openTarget(const QUrl& url);
 
@@ -131,7 +128,6 @@ private:
     NumberAttributes attributes_;
     NumberMarks marks_;
     QString captionSuffix_;
-    QString helpFile_;
     int proposedIssue_ = 0;
 
     bool started_ = false;        // start-up completed

@@ -72,11 +72,9 @@ void PrizeTablePage::bind(Db& db) {
     model_ = std::move(model);
 }
 
-void PrizeTablePage::setModel(QAbstractItemModel* model) {
-    grid_->setSource(model);
-    if (model != model_.get()) model_.reset();
+void PrizeTablePage::unbind() {
+    grid_->setSource(nullptr);
+    model_.reset();
 }
-
-void PrizeTablePage::unbind() { setModel(nullptr); }
 
 } // namespace pk

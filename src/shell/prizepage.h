@@ -8,8 +8,6 @@
 #include <QFrame>
 #include <memory>
 
-class QAbstractItemModel;
-
 namespace pk {
 
 class Db;
@@ -29,8 +27,6 @@ public:
     // Opens the prize table on `db` into a model the page owns and shows it.
     // Throws DbError (a missing table or column).
     void bind(Db& db);
-    // Shows the rows of `model` (nullptr: none); the page does not own it.
-    void setModel(QAbstractItemModel* model);
     // Releases the source (shutdown).
     void unbind();
 

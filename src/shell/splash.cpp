@@ -1,6 +1,7 @@
 #include "shell/splash.h"
 
-#include <QFile>
+#include "platform/widgets/resources.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -34,13 +35,8 @@ QPixmap drawnPicture() {
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    for (const char* name : {":/assets/splash.png", ":/splash.png"}) {
-        if (QFile::exists(QString::fromLatin1(name))) {
-            picture_.load(QString::fromLatin1(name));
-            break;
-        }
-    }
-    if (picture_.isNull()) picture_ = drawnPicture();
+    initResources();
+    if (!picture_.load(QStringLiteral(":/assets/splash.png"))) picture_ = drawnPicture();
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);

@@ -1,7 +1,6 @@
 #include "controls/button/qxbutton.h"
 
 #include "platform/widgets/resources.h"
-#include "platform/widgets/units.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -27,6 +26,7 @@ void QxButton::setBackColor(std::uint32_t raw) {
 
 void QxButton::setPicture(const QPixmap& picture) {
     picture_ = picture;
+    greyed_ = QPixmap();
     updateGeometry();
     update();
 }
@@ -65,19 +65,19 @@ void QxButton::paintEvent(QPaintEvent*) {
     if (!picture_.isNull()) {
         // 32 pixels at the top centre, the caption under it.
         const QRect img((r.width() - 32) / 2 + shift, 4 + shift, 32, 32);
-        QPixmap pm = picture_;
-        if (!isEnabled()) {
-            QImage im = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        if (!isEnabled() && greyed_.isNull()) {
+            // Made once per picture, not on every paint.
+            QImage im = picture_.toImage().convertToFormat(QImage::Format_ARGB32);
             for (int y = 0; y < im.height(); ++y)
                 for (int x = 0; x < im.width(); ++x) {
                     const QColor c = im.pixelColor(x, y);
                     const int grey = qGray(c.rgb());
                     im.setPixelColor(x, y, QColor(grey, grey, grey, c.alpha() / 2));
                 }
-            pm = QPixmap::fromImage(im);
+            greyed_ = QPixmap::fromImage(im);
         }
         g.setRenderHint(QPainter::SmoothPixmapTransform);
-        g.drawPixmap(img, pm);
+        g.drawPixmap(img, isEnabled() ? picture_ : greyed_);
         textRect.setTop(img.bottom() + 2);
     }
     if (!text().isEmpty()) {

@@ -5,6 +5,8 @@
 // stand-in for the owner-drawn control; the interface stays this small so the
 // control can replace it.
 
+#include "platform/widgets/units.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 #include <cstdint>
@@ -15,7 +17,7 @@ class QxButton : public QAbstractButton {
     Q_OBJECT
 public:
     // The system button face (&H8000000F&).
-    static constexpr std::uint32_t kButtonFace = 0x8000000Fu;
+    static constexpr std::uint32_t kButtonFace = kSysButtonFace;
 
     explicit QxButton(QWidget* parent = nullptr);
 
@@ -41,6 +43,7 @@ private:
     std::uint32_t backColor_ = kButtonFace;
     QString tag_;
     QPixmap picture_;
+    QPixmap greyed_;  // the picture of the disabled button, made when first painted
 };
 
 } // namespace pk

@@ -94,7 +94,6 @@ void DataGrid::setSource(QAbstractItemModel* source) {
         return;
     }
     proxy_->setSourceModel(source);  // resets the proxy, which applies the formats
-    applyFormats();
 }
 
 QAbstractItemModel* DataGrid::source() const { return proxy_->sourceModel(); }

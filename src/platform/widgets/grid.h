@@ -105,7 +105,6 @@ private:
 
     Formats* proxy_ = nullptr;
     std::vector<Kept> kept_;
-    friend class Formats;
 };
 
 } // namespace pk

@@ -15,7 +15,9 @@ inline constexpr quint32 kSysButtonText = 0x80000012u;
 // application palette.
 QColor colorFromRaw(quint32 raw);
 
-// Twips to pixels at 15 twips a pixel (nearest, halves to even).
-inline int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / 15.0)); }
+inline constexpr int kTwipsPerPixel = 15;
+
+// Twips to pixels (nearest, halves to even).
+inline int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
 
 } // namespace pk
