@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "shell/core/dbfiles.h"
 #include "shell/core/scramble.h"
 
 #include <QDir>
@@ -53,11 +54,6 @@ struct FileGuard {
         if (!path.isEmpty()) ::unlink(QFile::encodeName(path).constData());
     }
 };
-
-bool present(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 // Writes `from` next to `to` under a temporary name, then renames it into place,
 // so `to` is at every moment either the old file or the complete new one.
@@ -145,7 +141,6 @@ void UpkeepFileOps::replace(const QString& from, const QString& to) {
 }
 
 void UpkeepFileOps::remove(const QString& path) {
-    if (!present(path)) return;
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         throw UpkeepError(QStringLiteral("无法删除文件 %1: %2").arg(QDir::toNativeSeparators(path), sysError(errno)));
 }
@@ -203,8 +198,8 @@ QString CreateDistributionDatabase() {
     if (dir.isEmpty()) throw UpkeepError(QStringLiteral("无法建立私有临时文件夹"));
     const QString path = dir + kDistributionFile;
     // A journal left beside an old file would be replayed into the new one.
-    for (const QString& p : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
-        ops().remove(p);
+    ops().remove(path);
+    for (const QString& end : JournalSuffixes()) ops().remove(path + end);
 
     const QString conn = QStringLiteral("pk-fenbu-create");
     try {
