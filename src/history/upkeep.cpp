@@ -27,6 +27,9 @@ const QString kDistributionTable = QStringLiteral("号码分布");
 // A file being written next to its final place carries this ending until it is renamed.
 const QString kPartSuffix = QStringLiteral(".part");
 
+// The column of number n in 号码分布: "01" .. "22", quoted.
+QString numberColumn(int n) { return QStringLiteral("\"%1\"").arg(n, 2, 10, QLatin1Char('0')); }
+
 QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 UpkeepFileOps& realOps() {
@@ -205,7 +208,7 @@ QString CreateDistributionDatabase() {
     try {
         Db db = Db::create(path, conn);
         QString sql = QStringLiteral("CREATE TABLE 号码分布 (总期数 VARCHAR(7)");
-        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(", \"%1\" VARCHAR(2)").arg(n, 2, 10, QLatin1Char('0'));
+        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(", ") + numberColumn(n) + QStringLiteral(" VARCHAR(2)");
         sql += QStringLiteral(", 已完成 VARCHAR(1), ID INTEGER)");
         db.exec(sql);
     } catch (const DbError& e) {
@@ -223,7 +226,7 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
         Transaction t(distribution);
         distribution.exec(QStringLiteral("DELETE FROM 号码分布"));
         QString sql = QStringLiteral("INSERT INTO 号码分布 (总期数");
-        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",\"%1\"").arg(n, 2, 10, QLatin1Char('0'));
+        for (int n = 1; n <= 22; ++n) sql += QLatin1Char(',') + numberColumn(n);
         sql += QStringLiteral(",ID) VALUES (?");
         for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",?");
         sql += QStringLiteral(",?)");
