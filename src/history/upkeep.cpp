@@ -58,6 +58,12 @@ struct FileGuard {
     }
 };
 
+// Closes the named connection when the scope ends, once the Db using it is gone.
+struct ConnectionGuard {
+    QString name;
+    ~ConnectionGuard() { Db::closeConnection(name); }
+};
+
 // Writes `from` next to `to` under a temporary name, then renames it into place,
 // so `to` is at every moment either the old file or the complete new one.
 void copyInPlace(const QString& from, const QString& to) {
@@ -177,18 +183,13 @@ void CompactDatabaseFile(const QString& path, bool backup) {
     ops().remove(compacted);
     FileGuard guard{compacted};
     {
-        const QString conn = QStringLiteral("pk-upkeep-compact");
+        const ConnectionGuard connection{QStringLiteral("pk-upkeep-compact")};
         try {
-            Db db = Db::openExisting(absPath, conn, mainTables());
+            Db db = Db::openExisting(absPath, connection.name, mainTables());
             ops().compactInto(db, compacted);
         } catch (const DbError& e) {
-            Db::closeConnection(conn);
             throw UpkeepError(QStringLiteral("数据库压缩失败: %1").arg(e.message()));
-        } catch (...) {
-            Db::closeConnection(conn);
-            throw;
         }
-        Db::closeConnection(conn);
     }
     // The temporary folder may be on another file system, where a rename would
     // not be one step: copy next to the database first.
@@ -204,18 +205,16 @@ QString CreateDistributionDatabase() {
     ops().remove(path);
     for (const QString& end : JournalSuffixes()) ops().remove(path + end);
 
-    const QString conn = QStringLiteral("pk-fenbu-create");
+    const ConnectionGuard connection{QStringLiteral("pk-fenbu-create")};
     try {
-        Db db = Db::create(path, conn);
+        Db db = Db::create(path, connection.name);
         QString sql = QStringLiteral("CREATE TABLE 号码分布 (总期数 VARCHAR(7)");
         for (int n = 1; n <= 22; ++n) sql += QStringLiteral(", ") + numberColumn(n) + QStringLiteral(" VARCHAR(2)");
         sql += QStringLiteral(", 已完成 VARCHAR(1), ID INTEGER)");
         db.exec(sql);
     } catch (const DbError& e) {
-        Db::closeConnection(conn);
         throw UpkeepError(QStringLiteral("无法建立号码分布数据库 %1: %2").arg(QDir::toNativeSeparators(path), e.message()));
     }
-    Db::closeConnection(conn);
     return path;
 }
 
