@@ -25,5 +25,7 @@ struct Register {
 
 void print(const QString& name, const QVariant& value);
 double msSince(const QElapsedTimer& t);
+// A file of the source tree; throws std::runtime_error when it cannot be read.
+QString readSource(const QString& relativePath);
 
 } // namespace bench

@@ -10,7 +10,6 @@
 #include "history/window.h"
 #include "platform/db.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QVariant>
@@ -18,15 +17,10 @@
 
 namespace {
 
-QString readSource(const QString& relativePath) {
-    QFile f(QStringLiteral(PK_SOURCE_DIR "/") + relativePath);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + relativePath.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-
 // N draws of five distinct numbers, 358 a year from 2000001 on, so the history crosses many changes of year.
 void buildSynthetic(const QString& path, int draws) {
-    pk::BuildShippedDatabase(path, readSource(QStringLiteral("data/schema.sql")), readSource(QStringLiteral("data/content.sql")));
+    pk::BuildShippedDatabase(path, bench::readSource(QStringLiteral("data/schema.sql")),
+                             bench::readSource(QStringLiteral("data/content.sql")));
     pk::Db db = pk::Db::openExisting(path, QStringLiteral("bench-synthetic"), pk::mainTables());
     {
         pk::Transaction t(db);

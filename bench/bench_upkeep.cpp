@@ -6,7 +6,6 @@
 #include "history/upkeep.h"
 #include "platform/db.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QVariant>
@@ -14,12 +13,6 @@
 #include <array>
 
 namespace {
-
-QString readSource(const QString& rel) {
-    QFile f(QStringLiteral(PK_SOURCE_DIR "/") + rel);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + rel).toStdString());
-    return QString::fromUtf8(f.readAll());
-}
 
 int upkeep(const bench::Args& a) {
     const QString db = a.get(QStringLiteral("db"));
@@ -49,7 +42,8 @@ int fixture(const bench::Args& a) {
     }
     QElapsedTimer t;
     t.start();
-    pk::BuildShippedDatabase(out, readSource(QStringLiteral("data/schema.sql")), readSource(QStringLiteral("data/content.sql")));
+    pk::BuildShippedDatabase(out, bench::readSource(QStringLiteral("data/schema.sql")),
+                             bench::readSource(QStringLiteral("data/content.sql")));
     const QString conn = QStringLiteral("bench-fixture");
     int lastIssue = 0;
     {

@@ -1,9 +1,11 @@
 #include "bench.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QVariant>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 namespace bench {
 
@@ -28,6 +30,12 @@ void print(const QString& name, const QVariant& value) {
 }
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+QString readSource(const QString& relativePath) {
+    QFile f(QStringLiteral(PK_SOURCE_DIR "/") + relativePath);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + relativePath.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
 
 } // namespace bench
 

@@ -33,8 +33,8 @@ NumberAnalysis AnalyseNumbers(Db& db, int issue, const SeededRandom& rng) {
     const int n = a.issue;
     a.issueCaption = QStringLiteral("第%1期").arg(n);
 
-    const int before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录 WHERE 总期数<?"), {n}, 0).toInt();
-    if (before == 0) {
+    HistoryWindow w;
+    if (LoadPreviousDraws(db, w, n) == 0) {  // no stored draw below the issue
         a.outcome = NumberAnalysis::Outcome::NoHistory;
         a.message = QStringLiteral("第%1期之前没有开奖数据,无法分析!").arg(n);
         return a;
@@ -44,8 +44,6 @@ NumberAnalysis AnalyseNumbers(Db& db, int issue, const SeededRandom& rng) {
     a.hitsFive = CountNumberHits(db, n, 5);
     a.omissions = ComputeOmissions(db, n);
 
-    HistoryWindow w;
-    LoadPreviousDraws(db, w, n);
     CaiPiao stats(rng);
     stats.curQS = n;
     stats.beginBit = 1;

@@ -25,8 +25,6 @@ StoredDraw readDraw(const QSqlQuery& q) {
 // Every stored draw, ascending by issue. The windows of all draws are taken from this one read.
 std::vector<StoredDraw> readAllDraws(Db& db) {
     std::vector<StoredDraw> out;
-    const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录"), {}, 0).toInt();
-    out.reserve(static_cast<size_t>(count));
     QSqlQuery q = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 ORDER BY 总期数 ASC"));
     while (Db::next(q)) out.push_back(readDraw(q));
     return out;

@@ -1,7 +1,5 @@
 #include "history/chartdata.h"
 
-#include "history/window.h"
-
 #include <QSqlQuery>
 
 namespace pk {
@@ -127,12 +125,16 @@ std::vector<ChartDraw> LoadChartHistory(Db& db) {
 ChartData DrawChart(Db& db, const NumberAttributes& attributes, int option) {
     if (option >= 14 && option <= 16) {
         // The 51 latest draws: the window the line charts take their 50 draws from.
-        const int latest = GetLatestIssue(db);
-        const QVariant first = db.scalar(
-            QStringLiteral("SELECT 总期数 FROM 历史记录 ORDER BY 总期数 DESC LIMIT 1 OFFSET ?"), {kChartDraws}, QVariant());
-        const int start = first.isNull()
-                              ? db.scalar(QStringLiteral("SELECT MIN(总期数) FROM 历史记录"), {}, 0).toInt()
-                              : first.toInt();
+        int start = 0, latest = 0;  // NULL (no draw) reads 0
+        {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT MIN(总期数),MAX(总期数) FROM "
+                                                 "(SELECT 总期数 FROM 历史记录 ORDER BY 总期数 DESC LIMIT ?)"),
+                                  {kChartDraws + 1});
+            if (Db::next(q)) {
+                start = q.value(0).toInt();
+                latest = q.value(1).toInt();
+            }
+        }
         if (latest > 0) ComputeDrawStatistics(db, attributes, start, latest);
     }
     return BuildChartData(option, LoadChartHistory(db), attributes);

@@ -22,6 +22,8 @@ private:
     Progress& inner_;
 };
 
+bool IsDigitChar(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
 constexpr qint64 kRunCap = qint64(1) << 40;  // far above any issue; keeps a long run finite
 
 } // namespace
@@ -122,8 +124,6 @@ EntryOutcome EnterDrawByHand(Db& db, const NumberAttributes& attributes, Db* dis
 }
 
 // ---- the history text ----
-
-bool IsDigitChar(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 QString NormalizeDrawText(QStringView text) {
     QString out;

@@ -64,8 +64,6 @@ private:
 bool SaveDrawRecord(Db& db, const NumberAttributes& attributes, int issue, const DrawNumbers& numbers,
                     QString* error = nullptr);
 
-bool IsDigitChar(QChar c);
-
 // Every run of characters other than 0-9 becomes one "#"; digits stay in place.
 QString NormalizeDrawText(QStringView text);
 

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "shell/core/dbfiles.h"
 #include "shell/core/scramble.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@ const QString kDistributionFile = QStringLiteral("pelorapkFenBu.tmp");
 const QString kDistributionTable = QStringLiteral("号码分布");
 // A file being written next to its final place carries this ending until it is renamed.
 const QString kPartSuffix = QStringLiteral(".part");
+
+// The column of number n in 号码分布: "01" .. "22", quoted.
+QString numberColumn(int n) { return QStringLiteral("\"%1\"").arg(n, 2, 10, QLatin1Char('0')); }
 
 QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
@@ -54,10 +58,11 @@ struct FileGuard {
     }
 };
 
-bool present(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
+// Closes the named connection when the scope ends, once the Db using it is gone.
+struct ConnectionGuard {
+    QString name;
+    ~ConnectionGuard() { Db::closeConnection(name); }
+};
 
 // Writes `from` next to `to` under a temporary name, then renames it into place,
 // so `to` is at every moment either the old file or the complete new one.
@@ -145,7 +150,6 @@ void UpkeepFileOps::replace(const QString& from, const QString& to) {
 }
 
 void UpkeepFileOps::remove(const QString& path) {
-    if (!present(path)) return;
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         throw UpkeepError(QStringLiteral("无法删除文件 %1: %2").arg(QDir::toNativeSeparators(path), sysError(errno)));
 }
@@ -179,18 +183,13 @@ void CompactDatabaseFile(const QString& path, bool backup) {
     ops().remove(compacted);
     FileGuard guard{compacted};
     {
-        const QString conn = QStringLiteral("pk-upkeep-compact");
+        const ConnectionGuard connection{QStringLiteral("pk-upkeep-compact")};
         try {
-            Db db = Db::openExisting(absPath, conn, mainTables());
+            Db db = Db::openExisting(absPath, connection.name, mainTables());
             ops().compactInto(db, compacted);
         } catch (const DbError& e) {
-            Db::closeConnection(conn);
             throw UpkeepError(QStringLiteral("数据库压缩失败: %1").arg(e.message()));
-        } catch (...) {
-            Db::closeConnection(conn);
-            throw;
         }
-        Db::closeConnection(conn);
     }
     // The temporary folder may be on another file system, where a rename would
     // not be one step: copy next to the database first.
@@ -203,21 +202,19 @@ QString CreateDistributionDatabase() {
     if (dir.isEmpty()) throw UpkeepError(QStringLiteral("无法建立私有临时文件夹"));
     const QString path = dir + kDistributionFile;
     // A journal left beside an old file would be replayed into the new one.
-    for (const QString& p : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
-        ops().remove(p);
+    ops().remove(path);
+    for (const QString& end : JournalSuffixes()) ops().remove(path + end);
 
-    const QString conn = QStringLiteral("pk-fenbu-create");
+    const ConnectionGuard connection{QStringLiteral("pk-fenbu-create")};
     try {
-        Db db = Db::create(path, conn);
+        Db db = Db::create(path, connection.name);
         QString sql = QStringLiteral("CREATE TABLE 号码分布 (总期数 VARCHAR(7)");
-        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(", \"%1\" VARCHAR(2)").arg(n, 2, 10, QLatin1Char('0'));
+        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(", ") + numberColumn(n) + QStringLiteral(" VARCHAR(2)");
         sql += QStringLiteral(", 已完成 VARCHAR(1), ID INTEGER)");
         db.exec(sql);
     } catch (const DbError& e) {
-        Db::closeConnection(conn);
         throw UpkeepError(QStringLiteral("无法建立号码分布数据库 %1: %2").arg(QDir::toNativeSeparators(path), e.message()));
     }
-    Db::closeConnection(conn);
     return path;
 }
 
@@ -228,7 +225,7 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
         Transaction t(distribution);
         distribution.exec(QStringLiteral("DELETE FROM 号码分布"));
         QString sql = QStringLiteral("INSERT INTO 号码分布 (总期数");
-        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",\"%1\"").arg(n, 2, 10, QLatin1Char('0'));
+        for (int n = 1; n <= 22; ++n) sql += QLatin1Char(',') + numberColumn(n);
         sql += QStringLiteral(",ID) VALUES (?");
         for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",?");
         sql += QStringLiteral(",?)");

@@ -35,6 +35,15 @@ QSqlDatabase addConnection(const QString& name) {
     return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
 }
 
+// A connection that fails to open is removed again.
+void openOrThrow(QSqlDatabase& h, const QString& connectionName, const QString& step) {
+    if (h.open()) return;
+    const QString msg = errorText(h.lastError());
+    h = QSqlDatabase();  // the last handle must go before the connection is removed
+    QSqlDatabase::removeDatabase(connectionName);
+    throw DbError(step, msg);
+}
+
 void tune(Db& db) {
     db.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     db.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
@@ -49,12 +58,7 @@ Db Db::openExisting(const QString& path, const QString& connectionName, const QS
     QSqlDatabase h = addConnection(connectionName);
     h.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     h.setDatabaseName(uriFor(path));
-    if (!h.open()) {
-        QString msg = errorText(h.lastError());
-        h = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(QStringLiteral("open"), msg);
-    }
+    openOrThrow(h, connectionName, QStringLiteral("open"));
     Db db(h);
     try {
         // Reading the schema is what reveals a file that is not a database.
@@ -74,12 +78,7 @@ Db Db::openExisting(const QString& path, const QString& connectionName, const QS
 Db Db::create(const QString& path, const QString& connectionName) {
     QSqlDatabase h = addConnection(connectionName);
     h.setDatabaseName(path);
-    if (!h.open()) {
-        QString msg = errorText(h.lastError());
-        h = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(QStringLiteral("create"), msg);
-    }
+    openOrThrow(h, connectionName, QStringLiteral("create"));
     Db db(h);
     tune(db);
     return db;
@@ -111,12 +110,7 @@ bool Db::next(QSqlQuery& q) {
     return false;
 }
 
-QSqlQuery Db::exec(const QString& sql, std::initializer_list<QVariant> binds) {
-    QSqlQuery q = prepare(sql);
-    for (const QVariant& v : binds) q.addBindValue(v);
-    run(q);
-    return q;
-}
+QSqlQuery Db::exec(const QString& sql, std::initializer_list<QVariant> binds) { return exec(sql, QVariantList(binds)); }
 
 QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
     QSqlQuery q = prepare(sql);

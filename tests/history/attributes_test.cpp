@@ -10,15 +10,10 @@
 #include <random>
 
 using namespace pk;
+using pk::test::LoadedAttributes;
 using pk::test::TempDb;
 
 namespace {
-
-NumberAttributes loaded(Db& db) {
-    NumberAttributes a;
-    if (!LoadNumberAttributes(db, a)) qFatal("attributes not loaded");
-    return a;
-}
 
 const QStringList kColumns{QStringLiteral("和值"), QStringLiteral("跨度"), QStringLiteral("奇数"), QStringLiteral("AC值"),
                            QStringLiteral("邻号"), QStringLiteral("重号"), QStringLiteral("温度值"), QStringLiteral("连号"),
@@ -45,7 +40,7 @@ TempDb yearChangeHistory(NumberAttributes& a) {
     t.addDraw(2018002, {1, 5, 9, 16, 22});
     t.addDraw(2017356, {1, 2, 3, 4, 5});
     t.addDraw(2017358, {5, 11, 12, 13, 14});
-    a = loaded(t.db);
+    a = LoadedAttributes(t.db);
     a.customZone[1] = a.customZone[9] = QStringLiteral("A");
     a.customZone[22] = QStringLiteral("C");
     return t;
@@ -94,7 +89,7 @@ private slots:
     void temperatureCoversNineStoredDraws() {
         TempDb t = TempDb::make();
         for (int i = 0; i < 12; ++i) t.addDraw(2017350 + i, {1, 2, 3, 4, 5});
-        NumberAttributes a = loaded(t.db);
+        NumberAttributes a = LoadedAttributes(t.db);
         ComputeDrawStatistics(t.db, a, 0, 9999999);
         QCOMPARE(statsOf(t.db, 2017361)[6], 45);  // 5 numbers x 9 draws
         QCOMPARE(statsOf(t.db, 2017353)[6], 15);  // 3 draws before it
@@ -118,7 +113,7 @@ private slots:
             std::shuffle(pool.begin(), pool.end(), std::mt19937(static_cast<unsigned>(is)));
             t.addDraw(is, {pool[0], pool[1], pool[2], pool[3], pool[4]});
         }
-        NumberAttributes a = loaded(t.db);
+        NumberAttributes a = LoadedAttributes(t.db);
         ComputeDrawStatistics(t.db, a, 0, 9999999);
         QSqlQuery q = t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,邻号,重号,温度值 FROM 历史记录"));
         int checked = 0;
@@ -140,7 +135,7 @@ private slots:
         TempDb t = TempDb::make();
         t.addDraw(2017001, {1, 2, 3, 4, 5});
         t.addDraw(2017002, {1, 2, 3, 4, 23});
-        NumberAttributes a = loaded(t.db);
+        NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY_THROWS_EXCEPTION(DbError, ComputeDrawStatistics(t.db, a, 0, 9999999));
         QCOMPARE(statsOf(t.db, 2017001).first(), -99);
         QVERIFY_THROWS_EXCEPTION(DbError, RecountCustomZones(t.db, a));
@@ -152,7 +147,7 @@ private slots:
     void unreadableDrawFailsTheStatistics() {
         TempDb t = TempDb::make();
         for (int i = 1; i <= 5; ++i) t.addDraw(2017000 + i, {i, i + 1, i + 2, i + 3, i + 4});
-        NumberAttributes a = loaded(t.db);
+        NumberAttributes a = LoadedAttributes(t.db);
         // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
         t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME TO 历史记录_存"));
         t.db.exec(QStringLiteral("CREATE VIEW 历史记录 AS SELECT 总期数, CASE WHEN 总期数=2017003 "
@@ -181,7 +176,7 @@ private slots:
         QCOMPARE(statsOf(t.db, 2018002), (QList<int>{53, 21, 3, 9, 2, 2, 6, 0, 2, 1, 2, 0, 1, 1, 1}));
         QCOMPARE(statsOf(t.db, 2017357).mid(12), (QList<int>{1, 0, 0}));
         // The attributes went to 号码特性 as well.
-        NumberAttributes back = loaded(t.db);
+        NumberAttributes back = LoadedAttributes(t.db);
         QCOMPARE(back.customZone[1], QStringLiteral("B"));
         QCOMPARE(back.customZone[5], QStringLiteral("C"));
         QCOMPARE(back.customZone[22], QStringLiteral("N"));
@@ -195,7 +190,7 @@ private slots:
             t.db.exec(QStringLiteral("INSERT INTO 号码特性 (号码,所属区间,所属自定义区间) VALUES (?,?,?)"),
                       {n, n <= 7 ? QStringLiteral("A") : n <= 14 ? QStringLiteral("B") : QStringLiteral("C"),
                        n == 3 ? QStringLiteral("B") : QStringLiteral("N")});
-        NumberAttributes a = loaded(t.db);
+        NumberAttributes a = LoadedAttributes(t.db);
         QCOMPARE(a.zone[1], QStringLiteral("A"));
         QCOMPARE(a.zone[22], QStringLiteral("C"));
         QCOMPARE(a.customZone[3], QStringLiteral("B"));
@@ -214,7 +209,7 @@ private slots:
     void incompleteAttributeTable() {
         QFETCH(QString, damage);
         TempDb t = TempDb::make();
-        NumberAttributes good = loaded(t.db);
+        NumberAttributes good = LoadedAttributes(t.db);
         t.db.exec(damage);
         NumberAttributes a;
         a.zone[1] = QStringLiteral("X");

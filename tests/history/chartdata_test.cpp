@@ -4,6 +4,7 @@
 #include <QTest>
 
 using namespace pk;
+using pk::test::LoadedAttributes;
 using pk::test::TempDb;
 
 namespace {
@@ -24,12 +25,6 @@ std::vector<ChartDraw> run(int count, int inNewYear) {
     return out;
 }
 
-NumberAttributes zones(Db& db) {
-    NumberAttributes a;
-    LoadNumberAttributes(db, a);
-    return a;
-}
-
 } // namespace
 
 class ChartDataTest : public QObject {
@@ -37,7 +32,7 @@ class ChartDataTest : public QObject {
 private slots:
     void emptyHistoryGivesEmptyCharts() {
         TempDb t = TempDb::make();
-        const NumberAttributes a = zones(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         for (int option = 0; option < kChartOptionCount; ++option) {
             const ChartData c = DrawChart(t.db, a, option);
             QVERIFY(c.empty());
@@ -114,7 +109,7 @@ private slots:
     void customZoneChart() {
         TempDb t = TempDb::make();
         for (int k = 0; k < 60; ++k) t.addDraw(2017300 + k, {(k % 22) + 1, ((k + 5) % 22) + 1, ((k + 10) % 22) + 1, ((k + 15) % 22) + 1, ((k + 20) % 22) + 1});
-        NumberAttributes a = zones(t.db);
+        NumberAttributes a = LoadedAttributes(t.db);
         ComputeDrawStatistics(t.db, a, 0, 9999999);
         ChartData c = DrawChart(t.db, a, 14);
         QCOMPARE(c.notice, QStringLiteral("没有号码属于'自定义区间I'!可以在'过滤条件'中设定自定义区间！"));

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace pk;
+using pk::test::LoadedAttributes;
 using pk::test::TempDb;
 
 Q_DECLARE_METATYPE(pk::DrawNumbers)
@@ -34,12 +35,6 @@ QList<QVariantList> freshlyComputed(Db& db, const NumberAttributes& a) {
     Transaction t(db);
     ComputeDrawStatistics(db, a, 0, INT_MAX);
     return historyRows(db);
-}
-
-NumberAttributes attributesOf(Db& db) {
-    NumberAttributes a;
-    if (!LoadNumberAttributes(db, a)) qFatal("号码特性 did not load");
-    return a;
 }
 
 int column(Db& db, const QString& col, int issue) {
@@ -168,7 +163,7 @@ private slots:
     void laterDrawsFollowAnOlderOne() {
         QFETCH(QList<int>, order);
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         int k = 0;
         for (int issue : order) {
             ++k;
@@ -183,7 +178,7 @@ private slots:
 
     void correctionChangesLaterRepeats() {
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
         QVERIFY(SaveDrawRecord(t.db, a, 2020002, {1, 2, 3, 4, 5}));
         QVERIFY(SaveDrawRecord(t.db, a, 2020003, {1, 2, 3, 4, 5}));
@@ -224,7 +219,7 @@ private slots:
         QFETCH(QString, message);
         pk::test::UpkeepFolder folder;
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
         QVERIFY(SaveDrawRecord(t.db, a, 2020003, {6, 7, 9, 10, 11}));
         if (!failing.isEmpty())
@@ -259,7 +254,7 @@ private slots:
 
     void import() {
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2017357, {1, 2, 3, 4, 5}));
         const QByteArray text = linesOf({{2017340, {9, 9, 9, 9, 9}},       // before the window
                                          {2017357, {4, 6, 8, 10, 12}},     // corrected by the file
@@ -315,7 +310,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, failing);
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
         if (!failing.isEmpty())
             t.db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(failing));
@@ -346,7 +341,7 @@ private slots:
     // The text arrived, but the pass could not even start: that is no success.
     void passThatCannotStartIsNoSuccess() {
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
         t.db.exec(QStringLiteral("ALTER TABLE 历史记录 RENAME COLUMN 已完成 TO 完成"));  // the draw write cannot be prepared
         TextFetcher fetcher(linesOf({{2020002, {3, 8, 15, 19, 22}}}));
@@ -370,7 +365,7 @@ private slots:
     void emptyHistoryStoresNothing() {
         QFETCH(QByteArray, body);
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         TextFetcher fetcher(body);
         ScriptedPrompt prompt;
         const EntryOutcome out = UpdateHistoryByDownload(t.db, a, nullptr, fetcher, prompt, noProgress(),
@@ -390,7 +385,7 @@ private slots:
             bool stopRequested() const override { return last >= at; }
         };
         TempDb t = TempDb::make();
-        const NumberAttributes a = attributesOf(t.db);
+        const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
         const DrawText text(NormalizeDrawText(QString::fromLatin1(
             linesOf({{2020002, {3, 8, 15, 19, 22}}, {2020003, {1, 2, 3, 4, 6}}, {2020004, {6, 7, 8, 9, 10}}}))));

@@ -13,6 +13,12 @@ QString readSource(const QString& relativePath) {
     return QString::fromUtf8(f.readAll());
 }
 
+NumberAttributes LoadedAttributes(Db& db) {
+    NumberAttributes a;
+    if (!LoadNumberAttributes(db, a)) qFatal("号码特性 did not load");
+    return a;
+}
+
 TempDb TempDb::make(const QString& name) {
     static std::atomic<int> counter{0};
     TempDb t;

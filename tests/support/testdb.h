@@ -1,6 +1,7 @@
 #pragma once
 // A fresh history database built from the shipped SQL text, in a temporary folder.
 
+#include "history/attributes.h"
 #include "platform/db.h"
 
 #include <QTemporaryDir>
@@ -10,6 +11,9 @@
 namespace pk::test {
 
 QString readSource(const QString& relativePath);  // a file of the source tree
+
+// 号码特性 as LoadNumberAttributes reads it; a table that does not load ends the test.
+NumberAttributes LoadedAttributes(Db& db);
 
 struct TempDb {
     std::unique_ptr<QTemporaryDir> dir;

@@ -5,9 +5,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace pk {
+
+const QStringList& JournalSuffixes() {
+    static const QStringList ends{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return ends;
+}
 
 namespace {
 void copyOrThrow(const QString& from, const QString& to) {
@@ -21,12 +25,6 @@ void copyOrThrow(const QString& from, const QString& to) {
     }
 }
 
-// What SQLite keeps next to a database while it writes to it.
-const QStringList& journalEnds() {
-    static const QStringList ends{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-    return ends;
-}
-
 bool present(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
 QString freeAsideName(const QString& path) {
@@ -35,7 +33,7 @@ QString freeAsideName(const QString& path) {
     QString name = base;
     auto taken = [](const QString& n) {
         if (present(n)) return true;
-        for (const QString& end : journalEnds())
+        for (const QString& end : JournalSuffixes())
             if (present(n + end)) return true;
         return false;
     };
@@ -51,7 +49,7 @@ void moveAside(const QString& main, const QString& aside) {
     auto undo = [&] {
         for (qsizetype i = moved.size() - 1; i >= 0; --i) QFile::rename(aside + moved[i], main + moved[i]);
     };
-    for (const QString& end : QStringList{QString()} + journalEnds()) {
+    for (const QString& end : QStringList{QString()} + JournalSuffixes()) {
         if (!end.isEmpty() && !present(main + end)) continue;
         if (!QFile::rename(main + end, aside + end)) {
             undo();
@@ -70,7 +68,7 @@ DatabaseFileCheck EnsureDatabaseFile(const QString& programDir) {
         if (!QFileInfo::exists(backup)) throw BothDatabasesMissing();
         // A journal belongs to the lost file it was written for; replayed into the
         // copy of the backup it would damage it.
-        for (const QString& end : journalEnds())
+        for (const QString& end : JournalSuffixes())
             if (present(main + end) && !QFile::remove(main + end))
                 throw DatabaseFileError("cannot remove the journal of the lost database");
         copyOrThrow(backup, main);

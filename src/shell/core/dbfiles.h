@@ -2,12 +2,16 @@
 // Making sure a usable history database file is present before the upkeep runs.
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace pk {
 
 // Largest accepted size of the main database file; a larger one is replaced by the backup.
 inline constexpr qint64 kMaxDatabaseBytes = 11685168;
+
+// What SQLite keeps next to a database file while it writes to it: "-journal", "-wal", "-shm".
+const QStringList& JournalSuffixes();
 
 // Neither the database nor its backup is there.
 class BothDatabasesMissing : public std::runtime_error {

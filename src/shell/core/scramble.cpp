@@ -5,17 +5,13 @@
 namespace pk {
 
 QString ScrambleText(const QString& text, int mode, const QString& key) {
-    QList<uint> codes = text.toUcs4();
-    if ((mode & 0xFFFF) != 0) {
-        QList<uint> out;
-        out.reserve(codes.size());
-        for (auto it = codes.crbegin(); it != codes.crend(); ++it) out.append(*it + kScrambleShift);
-        return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size());
-    }
-    if (key.size() != 8) return {};
+    const bool scramble = (mode & 0xFFFF) != 0;
+    if (!scramble && key.size() != 8) return {};
+    const uint shift = scramble ? uint(kScrambleShift) : uint(-kScrambleShift);  // wraps like the subtraction
+    const QList<uint> codes = text.toUcs4();
     QList<uint> out;
     out.reserve(codes.size());
-    for (auto it = codes.crbegin(); it != codes.crend(); ++it) out.append(*it - kScrambleShift);
+    for (auto it = codes.crbegin(); it != codes.crend(); ++it) out.append(*it + shift);
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size());
 }
 
