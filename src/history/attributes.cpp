@@ -179,6 +179,8 @@ void ComputeDrawStatistics(Db& db, const NumberAttributes& zones, int first, int
 }
 
 void RecountCustomZones(Db& db, const NumberAttributes& zones, Progress& progress) {
+    // Without a sound assignment there is nothing to count from: zero counts would overwrite every draw.
+    if (!validLetters(zones)) return;
     const NumberAttributes attributes = zones;  // our own copy: the zones may change while events are pumped
     const std::vector<StoredDraw> draws = readAllDraws(db);
     for (const StoredDraw& d : draws) checkNumbers(d);

@@ -33,7 +33,8 @@ bool SaveNumberAttributes(Db& db, const NumberAttributes& attributes);
 void ComputeDrawStatistics(Db& db, const NumberAttributes& attributes, int first, int last,
                            Progress& progress = noProgress());
 // Saves the attributes, then rewrites the three custom-zone counts of every draw (one transaction).
-// A stored number outside 1..22 throws DbError before anything is written.
+// A stored number outside 1..22 throws DbError before anything is written; attributes
+// that were never loaded (empty letters) write nothing.
 void RecountCustomZones(Db& db, const NumberAttributes& attributes, Progress& progress = noProgress());
 
 } // namespace pk

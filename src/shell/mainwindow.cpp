@@ -367,8 +367,6 @@ void MainWindow::openTarget(const QUrl& url) {
 }
 
 void MainWindow::recountZones() {
-    // Without the stored assignment there is nothing sound to count from.
-    if (!attributes_.loaded) return;
     runstate::PumpingProgress progress;
     RecountCustomZones(dbs_.main, attributes_, progress);
 }

@@ -182,6 +182,18 @@ private slots:
         QCOMPARE(back.customZone[22], QStringLiteral("N"));
     }
 
+    void recountWithUnloadedAttributesWritesNothing() {
+        NumberAttributes a;
+        TempDb t = yearChangeHistory(a);
+        ComputeDrawStatistics(t.db, a, 0, 9999999);
+        const QList<int> before = statsOf(t.db, 2018002);
+        QVERIFY(before.mid(12) != (QList<int>{0, 0, 0}));  // zero counts would show
+        const QString zone1 = LoadedAttributes(t.db).customZone[1];
+        RecountCustomZones(t.db, NumberAttributes{});
+        QCOMPARE(statsOf(t.db, 2018002), before);
+        QCOMPARE(LoadedAttributes(t.db).customZone[1], zone1);
+    }
+
     void attributesKeyedByNumber() {
         TempDb t = TempDb::make();
         // Stored in reverse order: row i of the table is no longer number i.
