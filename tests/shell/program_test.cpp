@@ -4,6 +4,7 @@
 // and closes; a second start meanwhile only shows its message.
 
 #include "shell/core/scramble.h"
+#include "support/testdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +25,6 @@ using namespace pk;
 
 namespace {
 const QString kBin = QStringLiteral(PK_BINARY_DIR "/bin");
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Distinct colours on a coarse grid: a blank or single-colour capture has one or two.
 int colours(const QImage& img) {
@@ -115,13 +111,13 @@ private slots:
             else
                 p.waitForReadyRead(200);
         }
-        QVERIFY2(line.startsWith("shown ms="), (p.readAllStandardError() + readAll(xvfbLog)).constData());
+        QVERIFY2(line.startsWith("shown ms="), (p.readAllStandardError() + test::fileBytes(xvfbLog)).constData());
         qInfo("window shown after %lld ms from the outside (%s in the program)", t.elapsed(), line.constData());
 
         // A second start while the first runs: its message, nothing touched, gone.
         const QString mainDb = prog + QLatin1Char('/') + stored::mainDatabaseName();
         const QString backupDb = prog + QLatin1Char('/') + stored::backupDatabaseName();
-        const QByteArray mainBefore = readAll(mainDb), backupBefore = readAll(backupDb);
+        const QByteArray mainBefore = test::fileBytes(mainDb), backupBefore = test::fileBytes(backupDb);
         const QDateTime mainTime = QFileInfo(mainDb).lastModified(), backupTime = QFileInfo(backupDb).lastModified();
         QProcessEnvironment second = env;
         second.insert(QStringLiteral("PELORAPK_SELFTEST"), path(QStringLiteral("out2")));
@@ -132,11 +128,11 @@ private slots:
         QVERIFY(q.waitForFinished(30000));
         QCOMPARE(q.exitStatus(), QProcess::NormalExit);
         QCOMPARE(q.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(readAll(path(QStringLiteral("out2/prompts.txt")))),
+        QCOMPARE(QString::fromUtf8(test::fileBytes(path(QStringLiteral("out2/prompts.txt")))),
                  QStringLiteral("message\t") + stored::singleInstanceMessage() + QLatin1Char('\n'));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("out2/shown.txt"))));
-        QCOMPARE(readAll(mainDb), mainBefore);
-        QCOMPARE(readAll(backupDb), backupBefore);
+        QCOMPARE(test::fileBytes(mainDb), mainBefore);
+        QCOMPARE(test::fileBytes(backupDb), backupBefore);
         QCOMPARE(QFileInfo(mainDb).lastModified(), mainTime);
         QCOMPARE(QFileInfo(backupDb).lastModified(), backupTime);
 
@@ -147,14 +143,14 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(readAll(out + QStringLiteral("/result.txt")), QByteArray("closed\n"));
+        QCOMPARE(test::fileBytes(out + QStringLiteral("/result.txt")), QByteArray("closed\n"));
         QVERIFY(!QFileInfo::exists(out + QStringLiteral("/prompts.txt")));  // no message on the way
 
         // Pages 1..6 were shown in turn; the news choice switched nothing and opened the news page.
-        QCOMPARE(QString::fromUtf8(readAll(out + QStringLiteral("/visits.txt"))),
+        QCOMPARE(QString::fromUtf8(test::fileBytes(out + QStringLiteral("/visits.txt"))),
                  QStringLiteral("1 shown=1 option=1\n2 shown=2 option=2\n3 shown=3 option=3\n4 shown=4 option=4\n"
                                 "5 shown=5 option=5\n6 shown=6 option=6\n0 shown=6 option=0\n"));
-        QVERIFY(readAll(out + QStringLiteral("/opened.txt")).contains("http"));
+        QVERIFY(test::fileBytes(out + QStringLiteral("/opened.txt")).contains("http"));
 
         QList<QImage> shots;
         for (int i = 0; i < 7; ++i) {
@@ -191,7 +187,7 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 3);
-        QCOMPARE(readAll(dir + QStringLiteral("/result.txt")), QByteArray("gave up waiting for the go file\n"));
+        QCOMPARE(test::fileBytes(dir + QStringLiteral("/result.txt")), QByteArray("gave up waiting for the go file\n"));
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/shown.txt")));
     }
 };

@@ -2,6 +2,7 @@
 #include "shell/core/instance.h"
 #include "shell/core/scramble.h"
 #include "support/programfolder.h"
+#include "support/testdb.h"
 
 #include "platform/db.h"
 #include "shell/aboutpage.h"
@@ -93,7 +94,7 @@ private slots:
         QFETCH(bool, starts);
         QFETCH(QStringList, messages);
         ProgramFolder f;
-        const QByteArray backupBefore = readBytes(f.backupDb());
+        const QByteArray backupBefore = fileBytes(f.backupDb());
         if (situation == QLatin1String("main missing")) {
             QVERIFY(QFile::remove(f.mainDb()));
         } else if (situation == QLatin1String("both missing")) {
@@ -108,7 +109,7 @@ private slots:
             QVERIFY(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
             g.write(QByteArray(8192, 'x'));
         }
-        const QByteArray mainBefore = readBytes(f.mainDb());
+        const QByteArray mainBefore = fileBytes(f.mainDb());
 
         auto w = f.window();
         const auto result = w->load();
@@ -130,8 +131,8 @@ private slots:
             QVERIFY(QFileInfo(f.mainDb()).size() <= kMaxDatabaseBytes);
         } else if (situation == QLatin1String("garbage")) {
             // A damaged file is neither repaired nor copied over the last good backup.
-            QCOMPARE(readBytes(f.backupDb()), backupBefore);
-            QCOMPARE(readBytes(f.mainDb()), mainBefore);
+            QCOMPARE(fileBytes(f.backupDb()), backupBefore);
+            QCOMPARE(fileBytes(f.mainDb()), mainBefore);
         }
         if (starts) {
             QVERIFY(w->databases().main.isOpen());
@@ -147,12 +148,12 @@ private slots:
         SingleInstance first(f.lockPath());
         QVERIFY(first.acquire());
         QVERIFY(QFile::remove(f.mainDb()));  // would be restored by a start-up that went on
-        const QByteArray backup = readBytes(f.backupDb());
+        const QByteArray backup = fileBytes(f.backupDb());
         auto w = f.window();
         QCOMPARE(w->load(), MainWindow::LoadResult::SecondInstance);
         QCOMPARE(f.prompt.texts(), QStringList{stored::singleInstanceMessage()});
         QVERIFY(!QFileInfo::exists(f.mainDb()));
-        QCOMPARE(readBytes(f.backupDb()), backup);
+        QCOMPARE(fileBytes(f.backupDb()), backup);
         QVERIFY(!QFileInfo::exists(f.settingsFile()));
         QVERIFY(w->isUnloaded());
     }

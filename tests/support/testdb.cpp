@@ -19,6 +19,18 @@ NumberAttributes LoadedAttributes(Db& db) {
     return a;
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
 TempDb TempDb::make(const QString& name) {
     static std::atomic<int> counter{0};
     TempDb t;

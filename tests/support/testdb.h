@@ -11,6 +11,8 @@
 namespace pk::test {
 
 QString readSource(const QString& relativePath);  // a file of the source tree
+QByteArray fileBytes(const QString& path);        // empty when it cannot be read
+void writeBytes(const QString& path, const QByteArray& bytes);
 
 // 号码特性 as LoadNumberAttributes reads it; a table that does not load ends the test.
 NumberAttributes LoadedAttributes(Db& db);

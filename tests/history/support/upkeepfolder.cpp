@@ -48,18 +48,6 @@ void UpkeepFolder::writeDatabase(const QString& path, int draws, int bets, bool 
     if (!QFile::copy(t.path, path)) qFatal("cannot place %s", qPrintable(path));
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
 QString contentOf(const QString& path) {
     const QString conn = QStringLiteral("content-of");
     QString out;

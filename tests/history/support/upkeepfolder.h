@@ -26,8 +26,6 @@ struct UpkeepFolder {
     static void writeDatabase(const QString& path, int draws, int bets, bool holes = false);
 };
 
-QByteArray fileBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
 // "draws=N bets=M sum=S" of the history database at `path`; "" when it does not open.
 QString contentOf(const QString& path);
 

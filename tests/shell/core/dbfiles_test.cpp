@@ -13,21 +13,12 @@ namespace {
 QString mainPath(const QTemporaryDir& d) { return d.filePath(stored::mainDatabaseName()); }
 QString backupPath(const QTemporaryDir& d) { return d.filePath(stored::backupDatabaseName()); }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
 void writeSized(const QString& path, qint64 size, char fill) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.resize(size));
     f.seek(0);
     f.write(QByteArray(1, fill));
-}
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 QStringList asideFiles(const QTemporaryDir& d) {
     return QDir(d.path()).entryList({stored::mainDatabaseName() + QStringLiteral(".oversized-*")}, QDir::Files);
@@ -44,12 +35,12 @@ class DbFilesTest : public QObject {
 private slots:
     void mainMissingIsRestoredFromTheBackup() {
         QTemporaryDir d;
-        writeFile(backupPath(d), "backup bytes");
+        test::writeBytes(backupPath(d), "backup bytes");
         const DatabaseFileCheck r = EnsureDatabaseFile(d.path());
         QVERIFY(r.restored);
         QVERIFY(!r.replaced);
-        QCOMPARE(readFile(mainPath(d)), QByteArray("backup bytes"));
-        QCOMPARE(readFile(backupPath(d)), QByteArray("backup bytes"));
+        QCOMPARE(test::fileBytes(mainPath(d)), QByteArray("backup bytes"));
+        QCOMPARE(test::fileBytes(backupPath(d)), QByteArray("backup bytes"));
         QCOMPARE(partFiles(d), QStringList());
     }
 
@@ -71,14 +62,14 @@ private slots:
         QFETCH(bool, replaced);
         QTemporaryDir d;
         writeSized(mainPath(d), size, 'M');
-        writeFile(backupPath(d), "backup bytes");
+        test::writeBytes(backupPath(d), "backup bytes");
         const DatabaseFileCheck r = EnsureDatabaseFile(d.path());
         QCOMPARE(r.replaced, replaced);
         QVERIFY(!r.restored);
-        QCOMPARE(readFile(backupPath(d)), QByteArray("backup bytes"));
+        QCOMPARE(test::fileBytes(backupPath(d)), QByteArray("backup bytes"));
         QCOMPARE(partFiles(d), QStringList());
         if (replaced) {
-            QCOMPARE(readFile(mainPath(d)), QByteArray("backup bytes"));
+            QCOMPARE(test::fileBytes(mainPath(d)), QByteArray("backup bytes"));
             // The oversized file is kept aside, whole.
             QCOMPARE(asideFiles(d).size(), 1);
             QCOMPARE(QFileInfo(r.movedAside).fileName(), asideFiles(d).first());
@@ -125,10 +116,10 @@ private slots:
             t.addDraw(2020002, {6, 7, 8, 9, 10});
             QVERIFY(QFile::copy(t.path, backupPath(d)));
         }
-        writeFile(mainPath(d) + end, QByteArray(4096, 'j'));
+        test::writeBytes(mainPath(d) + end, QByteArray(4096, 'j'));
         QVERIFY(EnsureDatabaseFile(d.path()).restored);
         QVERIFY(!QFileInfo::exists(mainPath(d) + end));
-        QCOMPARE(readFile(mainPath(d)), readFile(backupPath(d)));
+        QCOMPARE(test::fileBytes(mainPath(d)), test::fileBytes(backupPath(d)));
         {
             Db db = Db::openExisting(mainPath(d), QStringLiteral("restored"), mainTables());
             QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(总期数) FROM 历史记录")).toString(),
@@ -142,24 +133,24 @@ private slots:
     // aside would lose what they hold.
     void oversizedMovesAsideWithItsJournals() {
         QTemporaryDir d;
-        writeFile(backupPath(d), "backup bytes");
+        test::writeBytes(backupPath(d), "backup bytes");
         writeSized(mainPath(d), kMaxDatabaseBytes + 1, 'M');
-        writeFile(mainPath(d) + QStringLiteral("-journal"), "journal bytes");
-        writeFile(mainPath(d) + QStringLiteral("-wal"), "wal bytes");
+        test::writeBytes(mainPath(d) + QStringLiteral("-journal"), "journal bytes");
+        test::writeBytes(mainPath(d) + QStringLiteral("-wal"), "wal bytes");
         const DatabaseFileCheck r = EnsureDatabaseFile(d.path());
         QVERIFY(r.replaced);
-        QCOMPARE(readFile(mainPath(d)), QByteArray("backup bytes"));
+        QCOMPARE(test::fileBytes(mainPath(d)), QByteArray("backup bytes"));
         for (const QString& end : kJournalEnds) QVERIFY2(!QFileInfo::exists(mainPath(d) + end), qPrintable(end));
         QCOMPARE(QFileInfo(r.movedAside).size(), kMaxDatabaseBytes + 1);
-        QCOMPARE(readFile(r.movedAside + QStringLiteral("-journal")), QByteArray("journal bytes"));
-        QCOMPARE(readFile(r.movedAside + QStringLiteral("-wal")), QByteArray("wal bytes"));
+        QCOMPARE(test::fileBytes(r.movedAside + QStringLiteral("-journal")), QByteArray("journal bytes"));
+        QCOMPARE(test::fileBytes(r.movedAside + QStringLiteral("-wal")), QByteArray("wal bytes"));
         QVERIFY(!QFileInfo::exists(r.movedAside + QStringLiteral("-shm")));
         QCOMPARE(partFiles(d), QStringList());
     }
 
     void secondOversizedKeepsTheFirstAside() {
         QTemporaryDir d;
-        writeFile(backupPath(d), "backup bytes");
+        test::writeBytes(backupPath(d), "backup bytes");
         writeSized(mainPath(d), kMaxDatabaseBytes + 1, '1');
         EnsureDatabaseFile(d.path());
         writeSized(mainPath(d), kMaxDatabaseBytes + 2, '2');

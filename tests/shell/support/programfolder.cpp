@@ -41,9 +41,4 @@ MainWindowOptions ProgramFolder::options() const {
 
 std::unique_ptr<MainWindow> ProgramFolder::window(MainWindowOptions o) { return std::make_unique<MainWindow>(prompt, std::move(o)); }
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace pk::test

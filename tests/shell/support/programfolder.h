@@ -27,6 +27,5 @@ struct ProgramFolder {
     std::unique_ptr<MainWindow> window() { return window(options()); }
 };
 
-QByteArray readBytes(const QString& path);
 
 } // namespace pk::test
