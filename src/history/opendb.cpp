@@ -8,7 +8,7 @@ namespace pk {
 void OpenDatabases(Databases& out, const QString& programDir) {
     try {
         // One connection serves the procedures and every grid, so it opens first.
-        out.main = Db::openExisting(programDir + QLatin1Char('/') + stored::mainDatabaseName(), kMainConnection, mainTables());
+        out.main = Db::openExisting(stored::mainDatabasePath(programDir), kMainConnection, mainTables());
 
         out.history = std::make_unique<GridModel>();
         out.history->setSource(out.main, QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数 ASC"));

@@ -175,7 +175,7 @@ void CompactDatabaseFile(const QString& path, bool backup) {
     // Nothing is copied from a damaged file: the last good backup must survive it.
     checkDatabase(absPath);
 
-    if (backup) copyInPlace(absPath, QFileInfo(absPath).absolutePath() + QLatin1Char('/') + stored::backupDatabaseName());
+    if (backup) copyInPlace(absPath, stored::backupDatabasePath(QFileInfo(absPath).absolutePath()));
 
     const QString tempDir = GetTempDirectory();
     if (tempDir.isEmpty()) throw UpkeepError(QStringLiteral("无法建立私有临时文件夹，数据库未压缩"));

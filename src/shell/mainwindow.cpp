@@ -168,7 +168,7 @@ MainWindow::LoadResult MainWindow::load() {
         SetJetMaxLocksPerFile(kLockLimit);
 
         step(11);
-        CompactDatabaseFile(programDir_ + QLatin1Char('/') + stored::mainDatabaseName(), true);
+        CompactDatabaseFile(stored::mainDatabasePath(programDir_), true);
 
         step(12);
         // The condition tables belong to the condition page and are filled there.

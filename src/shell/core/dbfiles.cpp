@@ -61,8 +61,8 @@ void moveAside(const QString& main, const QString& aside) {
 } // namespace
 
 DatabaseFileCheck EnsureDatabaseFile(const QString& programDir) {
-    const QString main = programDir + QLatin1Char('/') + stored::mainDatabaseName();
-    const QString backup = programDir + QLatin1Char('/') + stored::backupDatabaseName();
+    const QString main = stored::mainDatabasePath(programDir);
+    const QString backup = stored::backupDatabasePath(programDir);
     DatabaseFileCheck r;
     if (!QFileInfo::exists(main)) {
         if (!QFileInfo::exists(backup)) throw BothDatabasesMissing();

@@ -35,6 +35,9 @@ QString shellVerb() { return plain(U"\U00000075\U0000006C\U00000077\U00000076");
 QString newsTarget() { return plain(U"\U0000007A\U0000007E\U0000006C\U00000075\U00000036\U0000007A\U00000072\U00000075\U00000070\U00000073"); }
 QString contactAccount() { return plain(U"\U0000007B\U00000075\U0000007C\U00000076\U0000006A\U0000006A\U00000068\U00000036\U0000007A\U00000072\U00000075\U00000070\U00000073"); }
 
+QString mainDatabasePath(const QString& programDir) { return programDir + QLatin1Char('/') + mainDatabaseName(); }
+QString backupDatabasePath(const QString& programDir) { return programDir + QLatin1Char('/') + backupDatabaseName(); }
+
 } // namespace stored
 
 } // namespace pk

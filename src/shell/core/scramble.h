@@ -16,6 +16,9 @@ inline constexpr int kScrambleShift = 7;
 namespace stored {
 QString mainDatabaseName();      // file name of the history database
 QString backupDatabaseName();    // file name of its backup copy
+// Both files in a program folder.
+QString mainDatabasePath(const QString& programDir);
+QString backupDatabasePath(const QString& programDir);
 QString connectionPrefix();      // before the database path in the connection text
 QString connectionSuffix();      // after it
 QString lockLimitKey();          // settings key of the engine's lock limit
