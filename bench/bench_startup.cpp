@@ -4,6 +4,8 @@
 
 #include "bench.h"
 
+#include "shell/core/scramble.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,7 @@ namespace {
 
 int startup(const bench::Args& a) {
     const QString exe = a.get(QStringLiteral("exe"), QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pelorapk"));
-    const QString db = a.get(QStringLiteral("db"), QFileInfo(exe).absolutePath() + QStringLiteral("/pelorapkData.db"));
+    const QString db = a.get(QStringLiteral("db"), pk::stored::mainDatabasePath(QFileInfo(exe).absolutePath()));
     const int runs = std::max(1, a.get(QStringLiteral("runs"), QStringLiteral("5")).toInt());
     if (!QFileInfo(exe).isExecutable() || !QFileInfo::exists(db)) {
         std::fprintf(stderr, "startup: --exe PROGRAM [--db FILE] [--runs N]\n");
@@ -25,8 +27,8 @@ int startup(const bench::Args& a) {
     QTemporaryDir tmp;
     const QString prog = tmp.filePath(QStringLiteral("program"));
     QDir().mkpath(prog);
-    if (!QFile::copy(exe, prog + QStringLiteral("/pelorapk")) || !QFile::copy(db, prog + QStringLiteral("/pelorapkData.db")) ||
-        !QFile::copy(db, prog + QStringLiteral("/pelorapkData.bak"))) {
+    if (!QFile::copy(exe, prog + QStringLiteral("/pelorapk")) || !QFile::copy(db, pk::stored::mainDatabasePath(prog)) ||
+        !QFile::copy(db, pk::stored::backupDatabasePath(prog))) {
         std::fprintf(stderr, "startup: cannot prepare the program folder\n");
         return 1;
     }
