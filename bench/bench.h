@@ -19,8 +19,11 @@ struct Args {
 using Command = std::function<int(const Args&)>;
 
 // Registers a subcommand; used from each bench_*.cpp through a static object.
+// A command that shows widgets registers with Gui::Widgets and runs under a
+// QApplication (start the bench with QT_QPA_PLATFORM=offscreen).
+enum class Gui { None, Widgets };
 struct Register {
-    Register(const char* name, const char* usage, Command run);
+    Register(const char* name, const char* usage, Command run, Gui gui = Gui::None);
 };
 
 void print(const QString& name, const QVariant& value);

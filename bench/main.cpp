@@ -1,10 +1,12 @@
 #include "bench.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QVariant>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace bench {
@@ -13,6 +15,7 @@ namespace {
 struct Entry {
     QString usage;
     Command run;
+    Gui gui = Gui::None;
 };
 std::map<QString, Entry>& commands() {
     static std::map<QString, Entry> c;
@@ -20,8 +23,8 @@ std::map<QString, Entry>& commands() {
 }
 } // namespace
 
-Register::Register(const char* name, const char* usage, Command run) {
-    commands()[QString::fromUtf8(name)] = Entry{QString::fromUtf8(usage), std::move(run)};
+Register::Register(const char* name, const char* usage, Command run, Gui gui) {
+    commands()[QString::fromUtf8(name)] = Entry{QString::fromUtf8(usage), std::move(run), gui};
 }
 
 void print(const QString& name, const QVariant& value) {
@@ -39,9 +42,23 @@ QString readSource(const QString& relativePath) {
 
 } // namespace bench
 
+namespace {
+// The widget commands need a QApplication; the others stay on QtCore.
+bool wantsWidgets(int argc, char** argv) {
+    if (argc < 2) return false;
+    auto& cmds = bench::commands();
+    auto it = cmds.find(QString::fromLocal8Bit(argv[1]));
+    return it != cmds.end() && it->second.gui == bench::Gui::Widgets;
+}
+} // namespace
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    std::unique_ptr<QCoreApplication> app;
+    if (wantsWidgets(argc, argv))
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList a = app->arguments();
     auto& cmds = bench::commands();
     if (a.size() < 2 || !cmds.count(a[1])) {
         std::fprintf(stderr, "usage: pelorapk-bench COMMAND [--option value ...]\n");
