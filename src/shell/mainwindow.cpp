@@ -11,8 +11,8 @@
 #include "platform/settings.h"
 #include "platform/widgets/desktop.h"
 #include "shell/aboutpage.h"
-#include "shell/core/dbfiles.h"
-#include "shell/core/scramble.h"
+#include "core/dbfiles.h"
+#include "core/scramble.h"
 #include "shell/prizepage.h"
 
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 
 #include "history/attributes.h"
 #include "history/opendb.h"
-#include "shell/core/instance.h"
+#include "core/instance.h"
 #include "shell/layout.h"
 #include "shell/navigation.h"
 #include "shell/splash.h"

@@ -1,6 +1,6 @@
-#include "shell/core/dbfiles.h"
-#include "shell/core/instance.h"
-#include "shell/core/scramble.h"
+#include "core/dbfiles.h"
+#include "core/instance.h"
+#include "core/scramble.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
