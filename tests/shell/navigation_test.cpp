@@ -1,5 +1,8 @@
 #include "controls/chrome/frameless.h"
+#include "engine/pages/conditionpage.h"
+#include "shell/aboutpage.h"
 #include "shell/navigation.h"
+#include "shell/prizepage.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
@@ -152,7 +155,7 @@ private slots:
         Db& db = w->databases().main;
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 分析表 WHERE 期数=2020013")).toInt(), 22);
         int killed = 0;
-        for (const NumberMark& m : w->numberMarks()) killed += m.tag == QLatin1String("Kill");
+        for (const NumberMark& m : w->conditionPage()->numberMarks()) killed += m.tag == QLatin1String("Kill");
         QCOMPARE(killed, page == 3 ? 3 : 0);
         QVERIFY(f.prompt.shown.empty());
     }
@@ -170,12 +173,18 @@ private slots:
         for (QSize size : {QSize(1000, 700), QSize(1400, 900)}) {
             win->resize(size);
             QTRY_COMPARE(win->size(), size);
-            const Layout expected = ArrangedLayout(size.width() * 15.0, size.height() * 15.0);
-            for (const char* name : {"FrameSub(6)", "qxButtons_Hmain(3)", "OptionMain(5)"}) {
-                const QString n = QString::fromLatin1(name);
-                QCOMPARE(w->layout().at(n), expected.at(n));
-            }
-            QCOMPARE(w->page(6)->geometry(), toPixels(expected.at(QStringLiteral("FrameSub(6)"))));
+            const ShellLayout expected = ArrangedShell(size.width() * 15.0, size.height() * 15.0);
+            QCOMPARE(w->layout().FrameSub[6], expected.FrameSub[6]);
+            QCOMPARE(w->layout().qxButtons_Hmain[3], expected.qxButtons_Hmain[3]);
+            QCOMPARE(w->layout().OptionMain[5], expected.OptionMain[5]);
+            QCOMPARE(w->page(6)->geometry(), toPixels(expected.FrameSub[6]));
+            // Each page runs its own layout group on the new frames.
+            AboutPage::Layout about;
+            about.arrange(expected);
+            QCOMPARE(w->aboutPage()->frameAbout()->geometry(), toPixels(about.FrameAbout));
+            ToolsPage::Layout tools;
+            tools.arrange(expected);
+            QCOMPARE(w->toolsPage()->prizeTable()->geometry(), toPixels(tools.Frame_Tools));
         }
         QVERIFY(w->requestClose());
     }

@@ -57,8 +57,8 @@ private slots:
         QCOMPARE(w->captionText(), QStringLiteral("Pelora V6.1  ") + stored::captionSuffix());
         QVERIFY(w->databases().main.isOpen());
         QVERIFY(w->attributes().loaded);
-        QCOMPARE(w->aboutPage()->versionText(), QStringLiteral("Pelora V6.1  "));
-        QAbstractItemModel* prizes = w->prizePage()->grid()->model();
+        QCOMPARE(w->aboutPage()->frameAbout()->versionText(), QStringLiteral("Pelora V6.1  "));
+        QAbstractItemModel* prizes = w->toolsPage()->prizeTable()->grid()->model();
         QVERIFY(prizes && prizes->rowCount() > 0);
         // The lock limit was written to the settings.
         QVERIFY(QFileInfo::exists(f.settingsFile()));
