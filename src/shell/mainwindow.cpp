@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "platform/runstate.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/optiongroup.h"
 #include "shell/aboutpage.h"
 #include "shell/newspage.h"
 #include "shell/prizepage.h"
@@ -101,12 +102,12 @@ void MainWindow::buildWindow() {
         auto* option = new QRadioButton(pageCaption(i), mainFrame_);
         option->setObjectName(indexedName("OptionMain", i));
         optionGroup_->addButton(option, i);
-        // A click on the option selects it and runs the page's entry work.
-        connect(option, &QRadioButton::clicked, this, [this, i] { OptionMain_Click(i); });
         optionMain_[static_cast<size_t>(i)] = option;
     }
     optionMain_[page::HistoryPage]->setChecked(true);
 
+    // Connected once the history option is selected as the window starts.
+    onOptionSelected(optionGroup_, this, [this](int id) { OptionMain_Click(id); });
 
     // A close request that arrives while a long operation pumps is carried out
     // once the operation has ended and its handler has returned.
@@ -334,8 +335,11 @@ int MainWindow::selectedOption() const { return optionGroup_->checkedId(); }
 
 void MainWindow::selectPage(int index) {
     if (index < 0 || index >= kPageCount) return;
-    optionMain_[static_cast<size_t>(index)]->setChecked(true);
-    OptionMain_Click(index);
+    QRadioButton* option = optionMain_[static_cast<size_t>(index)];
+    if (option->isChecked())
+        OptionMain_Click(index);
+    else
+        option->setChecked(true);  // its toggle runs the handler
 }
 
 void MainWindow::ShowOnlyItem(int index) {

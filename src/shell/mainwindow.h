@@ -66,7 +66,8 @@ public:
     bool isUnloaded() const { return unloaded_; }
     bool closePending() const { return closePending_; }
 
-    // Selects page option `index` as a click would: switches and runs the entry work.
+    // Selects page option `index`: switches and runs the entry work, also when the
+    // option was already selected (as a click on it would).
     void selectPage(int index);
     int shownPage() const;
     int selectedOption() const;
