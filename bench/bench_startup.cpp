@@ -4,7 +4,7 @@
 
 #include "bench.h"
 
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 
 #include <QCoreApplication>
 #include <QDir>

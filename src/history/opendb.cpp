@@ -1,7 +1,7 @@
 #include "history/opendb.h"
 
 #include "history/upkeep.h"
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 
 namespace pk {
 

@@ -2,8 +2,8 @@
 
 #include "platform/paths.h"
 #include "platform/settings.h"
-#include "shell/core/dbfiles.h"
-#include "shell/core/scramble.h"
+#include "core/dbfiles.h"
+#include "core/scramble.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,6 @@
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/resources.h"
-#include "shell/layout.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -44,7 +43,7 @@ bool plainMailAddress(const QString& a) {
 }
 } // namespace
 
-AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
+AboutFrame::AboutFrame(QWidget* parent) : QFrame(parent) {
     initResources();
     setFixedSize(toPixels(kWidthTwips), toPixels(kHeightTwips));
 
@@ -89,15 +88,15 @@ AboutPage::AboutPage(QWidget* parent) : QFrame(parent) {
     refreshFromSettings();
 }
 
-void AboutPage::setVersionText(const QString& text) { version_->setText(text); }
-QString AboutPage::versionText() const { return version_->text(); }
+void AboutFrame::setVersionText(const QString& text) { version_->setText(text); }
+QString AboutFrame::versionText() const { return version_->text(); }
 
-void AboutPage::refreshFromSettings() {
+void AboutFrame::refreshFromSettings() {
     mail_->setText(QStringLiteral("电子邮箱：") + settings::mailAddress());
     mail_->adjustSize();
 }
 
-QUrl AboutPage::chatLink() {
+QUrl AboutFrame::chatLink() {
     // Only the scheme and host of the setting are used; the rest of the link is ours.
     const QUrl endpoint(settings::chatEndpoint().trimmed(), QUrl::StrictMode);
     const QString scheme = endpoint.scheme().toLower();
@@ -121,7 +120,7 @@ QUrl AboutPage::chatLink() {
     return link;
 }
 
-QUrl AboutPage::mailLink() {
+QUrl AboutFrame::mailLink() {
     const QString address = settings::mailAddress().trimmed();
     if (!plainMailAddress(address)) return {};
     QUrl link;
@@ -134,12 +133,12 @@ QUrl AboutPage::mailLink() {
     return link;
 }
 
-bool AboutPage::openChat() {
+bool AboutFrame::openChat() {
     const QUrl link = chatLink();
     return !link.isEmpty() && openExternal(link);
 }
 
-bool AboutPage::openMail() {
+bool AboutFrame::openMail() {
     const QUrl link = mailLink();
     const bool opened = !link.isEmpty() && openExternal(link);
     // The main window goes out of the way of the mail program either way.
@@ -147,9 +146,9 @@ bool AboutPage::openMail() {
     return opened;
 }
 
-bool AboutPage::openHelp() { return openHelpFile(); }
+bool AboutFrame::openHelp() { return openHelpFile(); }
 
-bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
+bool AboutFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -161,6 +160,25 @@ bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void AboutPage::Layout::arrange(const ShellLayout& shell) {
+    const TwipRect& frame = shell.FrameSub[page::AboutPage];
+    FrameAbout.top = single((double(frame.height) - FrameAbout.height) / 2);
+    if (FrameAbout.top < 150) FrameAbout.top = 150;
+    FrameAbout.left = single((double(frame.width) - FrameAbout.width) / 2);
+}
+
+AboutPage::AboutPage(PageContext& context, QWidget* parent) : Page(context, page::AboutPage, parent) {
+    about_ = new AboutFrame(this);
+    about_->setObjectName(QStringLiteral("FrameAbout"));
+}
+
+void AboutPage::initControls() { about_->setVersionText(kVersionText); }
+
+void AboutPage::arrange(const ShellLayout& shell) {
+    layout_.arrange(shell);
+    place(about_, layout_.FrameAbout);
 }
 
 } // namespace pk

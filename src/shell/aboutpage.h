@@ -1,8 +1,11 @@
 #pragma once
-// The About page's frame (5430 × 6495 twips): the version line, the contact
-// picture (chat link), the mail label (mail link) and the help label (the help
-// manual). Links are built only from the settings and opened only through
-// openExternal, which accepts http, https, mailto and the help file.
+// The About page (FrameSub(6)) and its centred frame FrameAbout (5430 × 6495
+// twips): the version line, the contact picture (chat link), the mail label
+// (mail link) and the help label (the help manual). Links are built only from
+// the settings and opened only through openExternal, which accepts http, https,
+// mailto and the help file.
+
+#include "pages/page.h"
 
 #include <QFrame>
 #include <QUrl>
@@ -11,13 +14,17 @@ class QLabel;
 
 namespace pk {
 
-class AboutPage : public QFrame {
+// The version text of the caption and the About page (two trailing blanks).
+inline const QString kVersionText = QStringLiteral("Pelora V6.1  ");
+
+// FrameAbout.
+class AboutFrame : public QFrame {
     Q_OBJECT
 public:
     static constexpr int kWidthTwips = 5430;
     static constexpr int kHeightTwips = 6495;
 
-    explicit AboutPage(QWidget* parent = nullptr);
+    explicit AboutFrame(QWidget* parent = nullptr);
     void setVersionText(const QString& text);
     QString versionText() const;
 
@@ -50,6 +57,30 @@ private:
     QLabel* contact_ = nullptr;  // ImageQQ(0)
     QLabel* mail_ = nullptr;     // Labelmail(2)
     QLabel* help_ = nullptr;     // LabelHelp
+};
+
+class AboutPage : public Page {
+    Q_OBJECT
+public:
+    // The page's layout group: FrameAbout centred on the page, at least 150 from its top.
+    struct Layout {
+        TwipRect FrameAbout{0, 0, AboutFrame::kWidthTwips, AboutFrame::kHeightTwips};
+        void arrange(const ShellLayout& shell);
+        bool operator==(const Layout&) const = default;
+    };
+
+    explicit AboutPage(PageContext& context, QWidget* parent = nullptr);
+
+    // The version line shows the program's version.
+    void initControls() override;
+    void arrange(const ShellLayout& shell) override;
+
+    AboutFrame* frameAbout() const { return about_; }
+    const Layout& layout() const { return layout_; }
+
+private:
+    AboutFrame* about_ = nullptr;
+    Layout layout_;
 };
 
 } // namespace pk

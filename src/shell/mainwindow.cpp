@@ -2,17 +2,21 @@
 
 #include "controls/button/qxbutton.h"
 #include "controls/chrome/frameless.h"
-#include "history/analysis.h"
+#include "core/dbfiles.h"
+#include "core/scramble.h"
+#include "engine/pages/betpage.h"
+#include "engine/pages/conditionpage.h"
+#include "history/pages/chartpage.h"
+#include "history/pages/historypage.h"
 #include "history/upkeep.h"
 #include "history/window.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/runstate.h"
-#include "platform/settings.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/optiongroup.h"
 #include "shell/aboutpage.h"
-#include "shell/core/dbfiles.h"
-#include "shell/core/scramble.h"
+#include "shell/newspage.h"
 #include "shell/prizepage.h"
 
 #include <QButtonGroup>
@@ -27,14 +31,6 @@ namespace pk {
 namespace {
 // A start-up step failed in a way that has already been reported.
 struct StartupAbort {};
-
-void place(QWidget* w, const TwipRect& r) {
-    // Widgets cannot have negative sizes; a rule that yields one hides the control's extent.
-    QRect px = toPixels(r);
-    if (px.width() < 0) px.setWidth(0);
-    if (px.height() < 0) px.setHeight(0);
-    w->setGeometry(px);
-}
 } // namespace
 
 MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
@@ -42,7 +38,8 @@ MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
       options_(std::move(options)),
       programDir_(options_.programDir.isEmpty() ? paths::programDir() : options_.programDir),
       instance_(options_.lockPath),
-      layout_(Layout::defined()) {
+      context_{dbs_, attributes_, prompt_, [this](const QUrl& url) { openTarget(url); },
+               [this](page::PageIndex index) { selectPage(index); }} {
     buildWindow();
 }
 
@@ -79,16 +76,22 @@ void MainWindow::buildWindow() {
     rule_->setFrameShape(QFrame::HLine);
     rule_->setFrameShadow(QFrame::Sunken);
 
+    // The pages, each in its frame FrameSub(i).
+    news_ = new NewsPage(context_, mainFrame_);
+    history_ = new HistoryPage(context_, mainFrame_);
+    chart_ = new ChartPage(context_, mainFrame_);
+    condition_ = new ConditionPage(context_, mainFrame_);
+    bet_ = new BetPage(context_, mainFrame_);
+    tools_ = new ToolsPage(context_, mainFrame_);
+    about_ = new AboutPage(context_, mainFrame_);
+    pages_ = {news_, history_, chart_, condition_, bet_, tools_, about_};
+    for (Page* p : pages_) p->setVisible(p->index() == page::HistoryPage);
+
     optionGroup_ = new QButtonGroup(this);
     optionGroup_->setExclusive(true);
     for (int i = 0; i < kPageCount; ++i) {
-        auto* frame = new QFrame(mainFrame_);
-        frame->setObjectName(Layout::indexed("FrameSub", i));
-        frame->setVisible(i == page::HistoryPage);
-        pages_[static_cast<size_t>(i)] = frame;
-
         auto* button = new QxButton(mainFrame_);
-        button->setObjectName(Layout::indexed("qxButtons_Hmain", i));
+        button->setObjectName(indexedName("qxButtons_Hmain", i));
         button->setCaption(QString());
         button->setToolTip(pageTooltip(i));
         button->setTag(QString::number(i));
@@ -97,21 +100,14 @@ void MainWindow::buildWindow() {
         navButtons_[static_cast<size_t>(i)] = button;
 
         auto* option = new QRadioButton(pageCaption(i), mainFrame_);
-        option->setObjectName(Layout::indexed("OptionMain", i));
+        option->setObjectName(indexedName("OptionMain", i));
         optionGroup_->addButton(option, i);
-        // A click on the option selects it and runs the page's entry work.
-        connect(option, &QRadioButton::clicked, this, [this, i] { OptionMain_Click(i); });
         optionMain_[static_cast<size_t>(i)] = option;
     }
     optionMain_[page::HistoryPage]->setChecked(true);
 
-    newsFrame_ = new QWidget(pages_[page::NewsPage]);
-    newsFrame_->setObjectName(QStringLiteral("FrameNews"));
-
-    prize_ = new PrizeTablePage(pages_[page::ToolsPage]);
-    prize_->setObjectName(QStringLiteral("Frame_Tools"));
-    about_ = new AboutPage(pages_[page::AboutPage]);
-    about_->setObjectName(QStringLiteral("FrameAbout"));
+    // Connected once the history option is selected as the window starts.
+    onOptionSelected(optionGroup_, this, [this](int id) { OptionMain_Click(id); });
 
     // A close request that arrives while a long operation pumps is carried out
     // once the operation has ended and its handler has returned.
@@ -186,7 +182,7 @@ MainWindow::LoadResult MainWindow::load() {
         window_->setCaptionText(captionText());
 
         step(17);
-        SetupPrizeTable();
+        tools_->SetupPrizeTable();
 
         step(18);
         LoadNumberAttributes(dbs_.main, attributes_);
@@ -226,12 +222,10 @@ void MainWindow::failStartup() {
 QString MainWindow::captionText() const { return kVersionText + captionSuffix_; }
 
 void MainWindow::InitMainControls() {
-    for (QFrame* p : pages_) p->setFrameShape(QFrame::NoFrame);
-    for (NumberMark& m : marks_) {
-        m.tag = QStringLiteral("OK");
-        m.color = NumberColorFree;
+    for (Page* p : pages_) {
+        p->setFrameShape(QFrame::NoFrame);
+        p->initControls();
     }
-    about_->setVersionText(kVersionText);
 }
 
 void MainWindow::SetupCaptionSkin() {
@@ -243,25 +237,18 @@ void MainWindow::SetupCaptionSkin() {
     window_->setAutoFillBackground(true);
 }
 
-void MainWindow::SetupPrizeTable() {
-    // The page formatted its grid when it was made; the formats hold for the new source.
-    prize_->bind(dbs_.main);
-}
-
 void MainWindow::ArrangeControls() {
     const QSize outer = window_->size();
-    ::pk::ArrangeControls(layout_, double(outer.width()) * kTwipsPerPixel, double(outer.height()) * kTwipsPerPixel);
-    place(outerFrame_, layout_.at(QStringLiteral("jcFramesMain")));
-    place(mainFrame_, layout_.at(QStringLiteral("FrameMain")));
+    layout_.arrange(double(outer.width()) * kTwipsPerPixel, double(outer.height()) * kTwipsPerPixel);
+    place(outerFrame_, layout_.jcFramesMain);
+    place(mainFrame_, layout_.FrameMain);
     for (int i = 0; i < kPageCount; ++i) {
-        place(navButtons_[static_cast<size_t>(i)], layout_.at(Layout::indexed("qxButtons_Hmain", i)));
-        place(optionMain_[static_cast<size_t>(i)], layout_.at(Layout::indexed("OptionMain", i)));
-        place(pages_[static_cast<size_t>(i)], layout_.at(Layout::indexed("FrameSub", i)));
+        place(navButtons_[static_cast<size_t>(i)], layout_.qxButtons_Hmain[i]);
+        place(optionMain_[static_cast<size_t>(i)], layout_.OptionMain[i]);
+        place(pages_[static_cast<size_t>(i)], layout_.FrameSub[i]);
     }
-    place(rule_, layout_.at(QStringLiteral("FrameLine")));
-    place(newsFrame_, layout_.at(QStringLiteral("FrameNews")));
-    place(about_, layout_.at(QStringLiteral("FrameAbout")));
-    place(prize_, layout_.at(QStringLiteral("Frame_Tools")));
+    place(rule_, layout_.FrameLine);
+    for (page::PageIndex i : kLayoutOrder) pages_[static_cast<size_t>(i)]->arrange(layout_);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -325,9 +312,11 @@ void MainWindow::releaseAll() {
         } catch (...) {
         }
     }
-    try {
-        if (prize_) prize_->unbind();
-    } catch (...) {
+    for (Page* p : pages_) {
+        try {
+            if (p) p->release();
+        } catch (...) {
+        }
     }
     try {
         CloseDatabases(dbs_);
@@ -346,29 +335,24 @@ int MainWindow::selectedOption() const { return optionGroup_->checkedId(); }
 
 void MainWindow::selectPage(int index) {
     if (index < 0 || index >= kPageCount) return;
-    optionMain_[static_cast<size_t>(index)]->setChecked(true);
-    OptionMain_Click(index);
+    QRadioButton* option = optionMain_[static_cast<size_t>(index)];
+    if (option->isChecked())
+        OptionMain_Click(index);
+    else
+        option->setChecked(true);  // its toggle runs the handler
 }
 
 void MainWindow::ShowOnlyItem(int index) {
-    for (QFrame* p : pages_) p->setVisible(false);
+    for (Page* p : pages_) p->setVisible(false);
     pages_[static_cast<size_t>(index)]->setVisible(true);
     pages_[static_cast<size_t>(index)]->repaint();
 }
 
 void MainWindow::openTarget(const QUrl& url) {
-    // Only web pages are ever handed to the desktop from here.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
     if (options_.openUrl)
         options_.openUrl(url);
     else
         openExternal(url);
-}
-
-void MainWindow::recountZones() {
-    runstate::PumpingProgress progress;
-    RecountCustomZones(dbs_.main, attributes_, progress);
 }
 
 void MainWindow::OptionMain_Click(int index) {
@@ -376,32 +360,7 @@ void MainWindow::OptionMain_Click(int index) {
     if (!started_ || unloaded_) return;
     // Entry work ends silently on any failure; the page switch stays.
     try {
-        switch (index) {
-        case page::NewsPage:
-            openTarget(QUrl(settings::newsTarget()));
-            break;
-        case page::HistoryPage:
-            recountZones();
-            break;
-        case page::ChartPage:
-            // The chart of the selected option is redrawn here once the chart page exists.
-            recountZones();
-            break;
-        case page::ConditionPage: {
-            if (runstate::busy()) prompt_.message(kBusyWarning, BoxIcon::Exclamation);
-            // The history grid commits a pending edit here once the history page exists.
-            runstate::PumpingProgress progress;
-            // Writes 分析表 for the next issue; its outcome is not looked at here.
-            AnalyseNumbers(dbs_.main, 0);
-            MarkUnlikelyNumbers(dbs_.main, marks_, progress);
-            break;
-        }
-        case page::BetPage:
-            AnalyseNumbers(dbs_.main, 0);
-            break;
-        default:
-            break;
-        }
+        pages_[static_cast<size_t>(index)]->enter();
     } catch (...) {
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The main window: start-up, page frames and navigation, layout on resize, and
-// shutdown. Long-lived state (connections, grid models, number attributes) lives
-// here from start-up to shutdown.
+// The main window: start-up, the seven pages and navigation between them, layout
+// on resize, and shutdown. Long-lived state (connections, grid models, number
+// attributes) lives here from start-up to shutdown and reaches the pages through
+// their one context. Page logic lives in the pages.
 
+#include "core/instance.h"
 #include "history/attributes.h"
 #include "history/opendb.h"
-#include "shell/core/instance.h"
+#include "pages/page.h"
 #include "shell/layout.h"
 #include "shell/navigation.h"
 #include "shell/splash.h"
@@ -26,12 +28,16 @@ namespace pk {
 class FramelessWindow;
 class QxButton;
 class Prompt;
+class NewsPage;
+class HistoryPage;
+class ChartPage;
+class ConditionPage;
+class BetPage;
+class ToolsPage;
 class AboutPage;
-class PrizeTablePage;
 
 inline const QString kStartupFailure = QStringLiteral("文件已损坏无法加载,即将退出！");
 inline const QString kCloseRefused = QStringLiteral("号码运算正在进行中，退出之前请先停止正在进行的操作！");
-inline const QString kVersionText = QStringLiteral("Pelora V6.1  ");
 inline constexpr int kLockLimit = 143165576;
 
 struct MainWindowOptions {
@@ -60,7 +66,8 @@ public:
     bool isUnloaded() const { return unloaded_; }
     bool closePending() const { return closePending_; }
 
-    // Selects page option `index` as a click would: switches and runs the entry work.
+    // Selects page option `index`: switches and runs the entry work, also when the
+    // option was already selected (as a click on it would).
     void selectPage(int index);
     int shownPage() const;
     int selectedOption() const;
@@ -68,17 +75,21 @@ public:
     void ArrangeControls();
 
     FramelessWindow* window() const { return window_; }
-    QFrame* page(int index) const { return pages_[static_cast<size_t>(index)]; }
-    QxButton* navButton(int index) const { return navButtons_[static_cast<size_t>(index)]; }
-    QRadioButton* option(int index) const { return optionMain_[static_cast<size_t>(index)]; }
-    const Layout& layout() const { return layout_; }
+    Page* page(int index) const { return pages_.at(static_cast<size_t>(index)); }
+    QxButton* navButton(int index) const { return navButtons_.at(static_cast<size_t>(index)); }
+    QRadioButton* option(int index) const { return optionMain_.at(static_cast<size_t>(index)); }
+    const ShellLayout& layout() const { return layout_; }
+    NewsPage* newsPage() const { return news_; }
+    HistoryPage* historyPage() const { return history_; }
+    ChartPage* chartPage() const { return chart_; }
+    ConditionPage* conditionPage() const { return condition_; }
+    BetPage* betPage() const { return bet_; }
+    ToolsPage* toolsPage() const { return tools_; }
     AboutPage* aboutPage() const { return about_; }
-    PrizeTablePage* prizePage() const { return prize_; }
     SplashWindow* splash() const { return splash_; }
 
     Databases& databases() { return dbs_; }
     NumberAttributes& attributes() { return attributes_; }
-    NumberMarks& numberMarks() { return marks_; }
     int proposedIssue() const { return proposedIssue_; }
     const QString& programDir() const { return programDir_; }
     QString captionText() const;
@@ -96,12 +107,10 @@ private:
     void failStartup();
     void InitMainControls();
     void SetupCaptionSkin();
-    void SetupPrizeTable();
     // The unload handler: false keeps the window.
     bool FormUnload();
     void releaseAll();
     void OptionMain_Click(int index);
-    void recountZones();
     void ShowOnlyItem(int index);
     void openTarget(const QUrl& url);
 
@@ -115,18 +124,22 @@ private:
     QFrame* outerFrame_ = nullptr;        // jcFramesMain
     QWidget* mainFrame_ = nullptr;        // FrameMain
     QFrame* rule_ = nullptr;              // FrameLine
-    QWidget* newsFrame_ = nullptr;        // FrameNews
-    std::array<QFrame*, kPageCount> pages_{};
+    std::array<Page*, kPageCount> pages_{};   // FrameSub, by page index
     std::array<QxButton*, kPageCount> navButtons_{};
     std::array<QRadioButton*, kPageCount> optionMain_{};
     QButtonGroup* optionGroup_ = nullptr;
+    NewsPage* news_ = nullptr;
+    HistoryPage* history_ = nullptr;
+    ChartPage* chart_ = nullptr;
+    ConditionPage* condition_ = nullptr;
+    BetPage* bet_ = nullptr;
+    ToolsPage* tools_ = nullptr;
     AboutPage* about_ = nullptr;
-    PrizeTablePage* prize_ = nullptr;
-    Layout layout_;
+    ShellLayout layout_;
 
     Databases dbs_;
     NumberAttributes attributes_;
-    NumberMarks marks_;
+    PageContext context_;
     QString captionSuffix_;
     int proposedIssue_ = 0;
 

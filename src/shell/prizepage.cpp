@@ -3,7 +3,6 @@
 #include "platform/db.h"
 #include "platform/gridmodel.h"
 #include "platform/widgets/fonts.h"
-#include "shell/layout.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,12 +13,12 @@ namespace {
 constexpr quint32 kPrizeBack = 0x00C0C0FFu;  // light red
 } // namespace
 
-const QString& PrizeTablePage::query() {
+const QString& PrizeTableFrame::query() {
     static const QString q = QStringLiteral("SELECT * FROM 复式投注中奖表 ORDER BY 包号个数 ASC, rowid ASC");
     return q;
 }
 
-PrizeTablePage::PrizeTablePage(QWidget* parent) : QFrame(parent) {
+PrizeTableFrame::PrizeTableFrame(QWidget* parent) : QFrame(parent) {
     setFixedSize(toPixels(kWidthTwips), toPixels(kHeightTwips));
 
     auto* title = new QLabel(QStringLiteral("复 式 投 注 中 奖 表"), this);
@@ -47,11 +46,11 @@ PrizeTablePage::PrizeTablePage(QWidget* parent) : QFrame(parent) {
     note->adjustSize();
 }
 
-PrizeTablePage::~PrizeTablePage() {
+PrizeTableFrame::~PrizeTableFrame() {
     grid_->setSource(nullptr);
 }
 
-void PrizeTablePage::SetupPrizeTableGrid() {
+void PrizeTableFrame::SetupPrizeTableGrid() {
     // Kept by the grid: applied now and again after every change of source.
     static const std::pair<const char16_t*, int> widths[] = {
         {u"包号个数", 810}, {u"注数", 660}, {u"购买金额", 810}, {u"中5", 1590}, {u"中4", 960}, {u"中3", 960}};
@@ -65,16 +64,40 @@ void PrizeTablePage::SetupPrizeTableGrid() {
     }
 }
 
-void PrizeTablePage::bind(Db& db) {
+void PrizeTableFrame::bind(Db& db) {
     auto model = std::make_unique<GridModel>();
     model->setSource(db, query());
     grid_->setSource(model.get());
     model_ = std::move(model);
 }
 
-void PrizeTablePage::unbind() {
+void PrizeTableFrame::unbind() {
     grid_->setSource(nullptr);
     model_.reset();
 }
+
+void ToolsPage::Layout::arrange(const ShellLayout& shell) {
+    const TwipRect& frame = shell.FrameSub[page::ToolsPage];
+    Frame_Tools.left = single((double(frame.width) - Frame_Tools.width) / 2);
+    Frame_Tools.top = single((double(frame.height) - Frame_Tools.height) / 2);
+    if (Frame_Tools.top < 100) Frame_Tools.top = 100;
+}
+
+ToolsPage::ToolsPage(PageContext& context, QWidget* parent) : Page(context, page::ToolsPage, parent) {
+    prize_ = new PrizeTableFrame(this);
+    prize_->setObjectName(QStringLiteral("Frame_Tools"));
+}
+
+void ToolsPage::arrange(const ShellLayout& shell) {
+    layout_.arrange(shell);
+    place(prize_, layout_.Frame_Tools);
+}
+
+void ToolsPage::SetupPrizeTable() {
+    // The frame formatted its grid when it was made; the formats hold for the new source.
+    prize_->bind(context().dbs.main);
+}
+
+void ToolsPage::release() { prize_->unbind(); }
 
 } // namespace pk

@@ -1,6 +1,6 @@
 #include "history/opendb.h"
 #include "history/upkeep.h"
-#include "shell/core/dbfiles.h"
+#include "core/dbfiles.h"
 #include "support/testdb.h"
 #include "support/upkeepfolder.h"
 

@@ -1,6 +1,6 @@
 #include "history/upkeep.h"
 #include "platform/settings.h"
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 #include "support/testdb.h"
 #include "support/upkeepfolder.h"
 

@@ -16,7 +16,7 @@
 
 using namespace pk;
 
-class AboutPageTest : public QObject {
+class AboutFrameTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
@@ -87,12 +87,12 @@ private slots:
         settings::setValue(QStringLiteral("links/chat"), QStringLiteral("https://chat.example.org/"));
         settings::setValue(QStringLiteral("links/account"), QStringLiteral("12345"));
         settings::setValue(QStringLiteral("links/mail"), QStringLiteral("author@example.org"));
-        const QUrl chat = AboutPage::chatLink();
+        const QUrl chat = AboutFrame::chatLink();
         QCOMPARE(chat.scheme(), QStringLiteral("https"));
         QCOMPARE(chat.host(), QStringLiteral("chat.example.org"));
         QCOMPARE(chat.path(), QStringLiteral("/msgrd"));
         QCOMPARE(chat.query(), QStringLiteral("V=1&Uin=12345&Site=Pelora&Menu=yes"));
-        const QUrl mail = AboutPage::mailLink();
+        const QUrl mail = AboutFrame::mailLink();
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), QStringLiteral("author@example.org"));
         const QUrlQuery q(mail);
@@ -100,8 +100,8 @@ private slots:
         QCOMPARE(q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), QStringLiteral("您好,"));
         // The defaults are placeholders that still make well-formed links.
         QFile::remove(settings::location());
-        QVERIFY(isAllowedExternal(AboutPage::chatLink()));
-        QVERIFY(isAllowedExternal(AboutPage::mailLink()));
+        QVERIFY(isAllowedExternal(AboutFrame::chatLink()));
+        QVERIFY(isAllowedExternal(AboutFrame::mailLink()));
     }
 
     void badSettingsMakeNoLink_data() {
@@ -125,9 +125,9 @@ private slots:
         QFETCH(QString, value);
         settings::setValue(key, value);
         const bool mail = key == QLatin1String("links/mail");
-        QVERIFY((mail ? AboutPage::mailLink() : AboutPage::chatLink()).isEmpty());
-        QVERIFY(!(mail ? AboutPage::chatLink() : AboutPage::mailLink()).isEmpty());
-        AboutPage page;
+        QVERIFY((mail ? AboutFrame::mailLink() : AboutFrame::chatLink()).isEmpty());
+        QVERIFY(!(mail ? AboutFrame::chatLink() : AboutFrame::mailLink()).isEmpty());
+        AboutFrame page;
         QVERIFY(mail ? !page.openMail() : !page.openChat());
         QVERIFY(opened_.isEmpty());
     }
@@ -135,14 +135,14 @@ private slots:
     void eachItemOpensItsLink() {
         settings::setValue(QStringLiteral("links/mail"), QStringLiteral("author@example.org"));
         QWidget main;
-        auto* page = new AboutPage(&main);
+        auto* page = new AboutFrame(&main);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCOMPARE(page->mailLabel()->text(), QStringLiteral("电子邮箱：author@example.org"));
 
         click(page->contactPicture());
         QCOMPARE(opened_.size(), 1);
-        QCOMPARE(opened_.last(), AboutPage::chatLink());
+        QCOMPARE(opened_.last(), AboutFrame::chatLink());
         QVERIFY(!main.isMinimized());
 
         click(page->helpLabel());
@@ -151,7 +151,7 @@ private slots:
 
         click(page->mailLabel());
         QCOMPARE(opened_.size(), 3);
-        QCOMPARE(opened_.last(), AboutPage::mailLink());
+        QCOMPARE(opened_.last(), AboutFrame::mailLink());
         QTRY_VERIFY(main.isMinimized());
 
         click(page->versionLabel());
@@ -164,7 +164,7 @@ private slots:
             return false;  // no mail program
         });
         QWidget main;
-        auto* page = new AboutPage(&main);
+        auto* page = new AboutFrame(&main);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(!page->openMail());
@@ -174,7 +174,7 @@ private slots:
     void missingHelpFileOpensNothing() {
         QTemporaryDir empty;
         paths::setProgramDir(empty.path());
-        AboutPage page;
+        AboutFrame page;
         QVERIFY(!page.openHelp());
         QVERIFY(!openHelpFile());
         QVERIFY(opened_.isEmpty());
@@ -195,7 +195,7 @@ private slots:
 
     void rendersTheFrame() {
         settings::setValue(QStringLiteral("links/mail"), QStringLiteral("author@example.org"));
-        AboutPage page;
+        AboutFrame page;
         page.setVersionText(QStringLiteral("Pelora V6.1  "));
         QCOMPARE(page.versionText(), QStringLiteral("Pelora V6.1  "));
         QCOMPARE(page.size(), QSize(362, 433));
@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AboutPageTest)
+QTEST_MAIN(AboutFrameTest)
 #include "aboutpage_test.moc"

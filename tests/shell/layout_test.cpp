@@ -1,10 +1,37 @@
+#include "shell/aboutpage.h"
 #include "shell/layout.h"
+#include "shell/prizepage.h"
 
 #include <QTest>
+#include <stdexcept>
 
 using namespace pk;
 
+namespace {
+// The window's frames and the page groups that have controls, arranged in their order.
+struct Arranged {
+    ShellLayout shell;
+    AboutPage::Layout about;
+    ToolsPage::Layout tools;
+
+    Arranged(double w, double h) { arrange(w, h); }
+    void arrange(double w, double h) {
+        shell.arrange(w, h);
+        about.arrange(shell);
+        tools.arrange(shell);
+    }
+    bool operator==(const Arranged&) const = default;
+};
+
+// Which control of the arranged window a row looks at.
+struct Pick {
+    TwipRect (*get)(const Arranged&) = nullptr;
+};
+#define AT(member) Pick{[](const Arranged& l) { return l.member; }}
+} // namespace
+
 Q_DECLARE_METATYPE(pk::TwipRect)
+Q_DECLARE_METATYPE(Pick)
 
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -38,67 +65,76 @@ private slots:
     void table_data() {
         QTest::addColumn<double>("w");
         QTest::addColumn<double>("h");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<Pick>("control");
         QTest::addColumn<TwipRect>("expected");  // left, top, width, height
 
         // 1024 × 768 pixels.
         const double w1 = 15360, h1 = 11520;
-        QTest::newRow("1024 outer") << w1 << h1 << "jcFramesMain" << TwipRect{30, 30, 14970, 10560};
-        QTest::newRow("1024 main") << w1 << h1 << "FrameMain" << TwipRect{180, 350, 14680, 10090};
-        QTest::newRow("1024 button 0") << w1 << h1 << "qxButtons_Hmain(0)" << TwipRect{100, 9345, 2069, 645};
-        QTest::newRow("1024 button 6") << w1 << h1 << "qxButtons_Hmain(6)" << TwipRect{12514, 9345, 2069, 645};
-        QTest::newRow("1024 option 0") << w1 << h1 << "OptionMain(0)" << TwipRect{609.5, 8995, 1050, 300};
-        QTest::newRow("1024 option 3") << w1 << h1 << "OptionMain(3)" << TwipRect{6816.5, 8995, 1050, 300};
-        QTest::newRow("1024 rule") << w1 << h1 << "FrameLine" << TwipRect{50, 8795, 14580, 30};
-        QTest::newRow("1024 page 0") << w1 << h1 << "FrameSub(0)" << TwipRect{146.8f, 100, 14386.4f, 8595};
-        QTest::newRow("1024 page 6") << w1 << h1 << "FrameSub(6)" << TwipRect{146.8f, 100, 14386.4f, 8595};
-        QTest::newRow("1024 news") << w1 << h1 << "FrameNews" << TwipRect{0, 100, 14386.4f, 8595};
-        QTest::newRow("1024 about") << w1 << h1 << "FrameAbout" << TwipRect{4478.2f, 1050, 5430, 6495};
-        QTest::newRow("1024 tools") << w1 << h1 << "Frame_Tools" << TwipRect{3008.2f, 1455, 8370, 5685};
+        QTest::newRow("1024 outer") << w1 << h1 << AT(shell.jcFramesMain) << TwipRect{30, 30, 14970, 10560};
+        QTest::newRow("1024 main") << w1 << h1 << AT(shell.FrameMain) << TwipRect{180, 350, 14680, 10090};
+        QTest::newRow("1024 button 0") << w1 << h1 << AT(shell.qxButtons_Hmain[0]) << TwipRect{100, 9345, 2069, 645};
+        QTest::newRow("1024 button 6") << w1 << h1 << AT(shell.qxButtons_Hmain[6]) << TwipRect{12514, 9345, 2069, 645};
+        QTest::newRow("1024 option 0") << w1 << h1 << AT(shell.OptionMain[0]) << TwipRect{609.5, 8995, 1050, 300};
+        QTest::newRow("1024 option 3") << w1 << h1 << AT(shell.OptionMain[3]) << TwipRect{6816.5, 8995, 1050, 300};
+        QTest::newRow("1024 rule") << w1 << h1 << AT(shell.FrameLine) << TwipRect{50, 8795, 14580, 30};
+        QTest::newRow("1024 page 0") << w1 << h1 << AT(shell.FrameSub[0]) << TwipRect{146.8f, 100, 14386.4f, 8595};
+        QTest::newRow("1024 page 6") << w1 << h1 << AT(shell.FrameSub[6]) << TwipRect{146.8f, 100, 14386.4f, 8595};
+        QTest::newRow("1024 news") << w1 << h1 << AT(shell.FrameNews) << TwipRect{0, 100, 14386.4f, 8595};
+        QTest::newRow("1024 about") << w1 << h1 << AT(about.FrameAbout) << TwipRect{4478.2f, 1050, 5430, 6495};
+        QTest::newRow("1024 tools") << w1 << h1 << AT(tools.Frame_Tools) << TwipRect{3008.2f, 1455, 8370, 5685};
 
         // 1920 × 1040 pixels.
         const double w2 = 28800, h2 = 15600;
-        QTest::newRow("1920 main") << w2 << h2 << "FrameMain" << TwipRect{180, 350, 28120, 14170};
-        QTest::newRow("1920 button 6") << w2 << h2 << "qxButtons_Hmain(6)" << TwipRect{24034, 13425, 3989, 645};
-        QTest::newRow("1920 option 6") << w2 << h2 << "OptionMain(6)" << TwipRect{25503.5, 13075, 1050, 300};
-        QTest::newRow("1920 rule") << w2 << h2 << "FrameLine" << TwipRect{50, 12875, 28020, 30};
-        QTest::newRow("1920 page 3") << w2 << h2 << "FrameSub(3)" << TwipRect{281.2f, 100, 27557.6f, 12675};
-        QTest::newRow("1920 about") << w2 << h2 << "FrameAbout" << TwipRect{11063.8f, 3090, 5430, 6495};
-        QTest::newRow("1920 tools") << w2 << h2 << "Frame_Tools" << TwipRect{9593.8f, 3495, 8370, 5685};
+        QTest::newRow("1920 main") << w2 << h2 << AT(shell.FrameMain) << TwipRect{180, 350, 28120, 14170};
+        QTest::newRow("1920 button 6") << w2 << h2 << AT(shell.qxButtons_Hmain[6]) << TwipRect{24034, 13425, 3989, 645};
+        QTest::newRow("1920 option 6") << w2 << h2 << AT(shell.OptionMain[6]) << TwipRect{25503.5, 13075, 1050, 300};
+        QTest::newRow("1920 rule") << w2 << h2 << AT(shell.FrameLine) << TwipRect{50, 12875, 28020, 30};
+        QTest::newRow("1920 page 3") << w2 << h2 << AT(shell.FrameSub[3]) << TwipRect{281.2f, 100, 27557.6f, 12675};
+        QTest::newRow("1920 about") << w2 << h2 << AT(about.FrameAbout) << TwipRect{11063.8f, 3090, 5430, 6495};
+        QTest::newRow("1920 tools") << w2 << h2 << AT(tools.Frame_Tools) << TwipRect{9593.8f, 3495, 8370, 5685};
 
         // Narrower than 680 and lower than 1430: the absolute values, the raised tops.
         const double w3 = 600, h3 = 1000;
-        QTest::newRow("tiny outer") << w3 << h3 << "jcFramesMain" << TwipRect{30, 30, 210, 40};
-        QTest::newRow("tiny main") << w3 << h3 << "FrameMain" << TwipRect{180, 350, 80, 430};
-        QTest::newRow("tiny button 1") << w3 << h3 << "qxButtons_Hmain(1)" << TwipRect{83, -315, -17, 645};
+        QTest::newRow("tiny outer") << w3 << h3 << AT(shell.jcFramesMain) << TwipRect{30, 30, 210, 40};
+        QTest::newRow("tiny main") << w3 << h3 << AT(shell.FrameMain) << TwipRect{180, 350, 80, 430};
+        QTest::newRow("tiny button 1") << w3 << h3 << AT(shell.qxButtons_Hmain[1]) << TwipRect{83, -315, -17, 645};
         // An option wider than its button sits half the difference right of the button's left.
-        QTest::newRow("tiny option 1") << w3 << h3 << "OptionMain(1)" << TwipRect{616.5, -665, 1050, 300};
-        QTest::newRow("tiny page") << w3 << h3 << "FrameSub(2)" << TwipRect{0.8f, 100, 78.4f, -1065};
-        QTest::newRow("tiny about") << w3 << h3 << "FrameAbout" << TwipRect{-2675.8f, 150, 5430, 6495};
-        QTest::newRow("tiny tools") << w3 << h3 << "Frame_Tools" << TwipRect{-4145.8f, 100, 8370, 5685};
+        QTest::newRow("tiny option 1") << w3 << h3 << AT(shell.OptionMain[1]) << TwipRect{616.5, -665, 1050, 300};
+        QTest::newRow("tiny page") << w3 << h3 << AT(shell.FrameSub[2]) << TwipRect{0.8f, 100, 78.4f, -1065};
+        QTest::newRow("tiny about") << w3 << h3 << AT(about.FrameAbout) << TwipRect{-2675.8f, 150, 5430, 6495};
+        QTest::newRow("tiny tools") << w3 << h3 << AT(tools.Frame_Tools) << TwipRect{-4145.8f, 100, 8370, 5685};
     }
     void table() {
         QFETCH(double, w);
         QFETCH(double, h);
-        QFETCH(QString, control);
+        QFETCH(Pick, control);
         QFETCH(TwipRect, expected);
-        const Layout l = ArrangedLayout(w, h);
-        QVERIFY2(l.has(control), qPrintable(control));
-        const TwipRect r = l.at(control);
+        const TwipRect r = control.get(Arranged(w, h));
         const auto close = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
         QVERIFY2(close(r.left, expected.left) && close(r.top, expected.top) && close(r.width, expected.width) &&
                      close(r.height, expected.height),
-                 qPrintable(QStringLiteral("%1: got %2,%3 %4x%5").arg(control).arg(r.left).arg(r.top).arg(r.width).arg(r.height)));
+                 qPrintable(QStringLiteral("%1: got %2,%3 %4x%5").arg(QString::fromLatin1(QTest::currentDataTag())).arg(r.left).arg(r.top).arg(r.width).arg(r.height)));
     }
 
     // Rules read only what earlier rules set: applying them twice gives the same layout.
     void arrangingAgainChangesNothing() {
-        Layout l = ArrangedLayout(20000, 14000);
-        const Layout once = l;
-        ArrangeControls(l, 20000, 14000);
-        QVERIFY(l.rects() == once.rects());
-        ArrangeControls(l, 15360, 11520);
-        QVERIFY(l.rects() == ArrangedLayout(15360, 11520).rects());
+        Arranged l(20000, 14000);
+        const Arranged once = l;
+        l.arrange(20000, 14000);
+        QVERIFY(l == once);
+        l.arrange(15360, 11520);
+        QVERIFY(l == Arranged(15360, 11520));
+    }
+
+    // A control array has as many members as the window holds; any other index is a fault.
+    void indexOutsideAControlArrayThrows() {
+        ShellLayout l;
+        QCOMPARE(l.FrameSub.size(), 7);
+        QCOMPARE(l.FrameSub[6], (TwipRect{100, 100, 10880, 5800}));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, l.FrameSub[7]);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, l.OptionMain[-1]);
+        const ShellLayout& c = l;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, c.qxButtons_Hmain[kPageCount]);
     }
 
     void normalBounds_data() {

@@ -1,5 +1,9 @@
+#include "controls/button/qxbutton.h"
 #include "controls/chrome/frameless.h"
+#include "engine/pages/conditionpage.h"
+#include "shell/aboutpage.h"
 #include "shell/navigation.h"
+#include "shell/prizepage.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
@@ -7,6 +11,8 @@
 #include "platform/runstate.h"
 #include "platform/settings.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFrame>
 #include <QRadioButton>
 #include <QTest>
@@ -152,7 +158,7 @@ private slots:
         Db& db = w->databases().main;
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 分析表 WHERE 期数=2020013")).toInt(), 22);
         int killed = 0;
-        for (const NumberMark& m : w->numberMarks()) killed += m.tag == QLatin1String("Kill");
+        for (const NumberMark& m : w->conditionPage()->numberMarks()) killed += m.tag == QLatin1String("Kill");
         QCOMPARE(killed, page == 3 ? 3 : 0);
         QVERIFY(f.prompt.shown.empty());
     }
@@ -170,13 +176,83 @@ private slots:
         for (QSize size : {QSize(1000, 700), QSize(1400, 900)}) {
             win->resize(size);
             QTRY_COMPARE(win->size(), size);
-            const Layout expected = ArrangedLayout(size.width() * 15.0, size.height() * 15.0);
-            for (const char* name : {"FrameSub(6)", "qxButtons_Hmain(3)", "OptionMain(5)"}) {
-                const QString n = QString::fromLatin1(name);
-                QCOMPARE(w->layout().at(n), expected.at(n));
-            }
-            QCOMPARE(w->page(6)->geometry(), toPixels(expected.at(QStringLiteral("FrameSub(6)"))));
+            const ShellLayout expected = ArrangedShell(size.width() * 15.0, size.height() * 15.0);
+            QCOMPARE(w->layout().FrameSub[6], expected.FrameSub[6]);
+            QCOMPARE(w->layout().qxButtons_Hmain[3], expected.qxButtons_Hmain[3]);
+            QCOMPARE(w->layout().OptionMain[5], expected.OptionMain[5]);
+            QCOMPARE(w->page(6)->geometry(), toPixels(expected.FrameSub[6]));
+            // Each page runs its own layout group on the new frames.
+            AboutPage::Layout about;
+            about.arrange(expected);
+            QCOMPARE(w->aboutPage()->frameAbout()->geometry(), toPixels(about.FrameAbout));
+            ToolsPage::Layout tools;
+            tools.arrange(expected);
+            QCOMPARE(w->toolsPage()->prizeTable()->geometry(), toPixels(tools.Frame_Tools));
         }
+        QVERIFY(w->requestClose());
+    }
+
+    // However the page option becomes selected, the page switches and its entry work runs
+    // once; selecting the option already selected runs it again. The busy warning of the
+    // condition page counts the runs.
+    void optionRunsOnceHoweverSelected_data() {
+        QTest::addColumn<QString>("means");
+        QTest::addColumn<bool>("alreadySelected");
+        QTest::newRow("mouse click") << "click" << false;
+        QTest::newRow("space key") << "space" << false;
+        QTest::newRow("arrow key") << "arrow" << false;
+        QTest::newRow("set checked") << "set" << false;
+        QTest::newRow("accessible toggle") << "toggle" << false;
+        QTest::newRow("accessible press") << "press" << false;
+        QTest::newRow("navigation button") << "button" << false;
+        QTest::newRow("mouse click again") << "click" << true;
+        QTest::newRow("accessible press again") << "press" << true;
+        QTest::newRow("navigation button again") << "button" << true;
+    }
+    void optionRunsOnceHoweverSelected() {
+        QFETCH(QString, means);
+        QFETCH(bool, alreadySelected);
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        o.showWindows = true;
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        QWidget* win = w->window();
+        win->showNormal();
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+
+        runstate::setBusy(true);
+        w->selectPage(alreadySelected ? 3 : 2);
+        f.prompt.shown.clear();
+        QRadioButton* option = w->option(3);
+        if (means == QLatin1String("click")) {
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(5, option->height() / 2));
+        } else if (means == QLatin1String("space")) {
+            option->setFocus();
+            QTest::keyClick(option, Qt::Key_Space);
+        } else if (means == QLatin1String("arrow")) {
+            w->option(2)->setFocus();
+            QTRY_VERIFY(w->option(2)->hasFocus());
+            QTest::keyClick(w->option(2), Qt::Key_Right);
+        } else if (means == QLatin1String("set")) {
+            option->setChecked(true);
+        } else if (means == QLatin1String("button")) {
+            QxButton* b = w->navButton(3);
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        } else {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(option);
+            QVERIFY(a && a->actionInterface());
+            const QString action = means == QLatin1String("toggle") ? QAccessibleActionInterface::toggleAction()
+                                                                     : QAccessibleActionInterface::pressAction();
+            a->actionInterface()->doAction(action);
+        }
+        QTRY_COMPARE(f.prompt.shown.size(), size_t(1));
+        QTest::qWait(150);  // an animated click has ended; nothing runs twice
+        runstate::setBusy(false);
+        QCOMPARE(f.prompt.texts(), QStringList{kBusyWarning});
+        QCOMPARE(w->shownPage(), 3);
+        QCOMPARE(w->selectedOption(), 3);
         QVERIFY(w->requestClose());
     }
 

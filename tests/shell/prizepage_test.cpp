@@ -39,7 +39,7 @@ private slots:
         for (int n : {9, 6, 22, 7, 8})
             t.db.exec(QStringLiteral("INSERT INTO 复式投注中奖表 VALUES (?, ?, ?, ?, ?, ?)"),
                       {n, n * 10, n * 20, QStringLiteral("A+%1").arg(n), QString::number(n), QString::number(n)});
-        PrizeTablePage page;
+        PrizeTableFrame page;
         page.bind(t.db);
         DataGrid* g = page.grid();
         QCOMPARE(g->model()->rowCount(), 5);
@@ -67,7 +67,7 @@ private slots:
     void emptyTableShowsTheSixFormattedColumns() {
         TempDb t = TempDb::make();
         t.db.exec(QStringLiteral("DELETE FROM 复式投注中奖表"));
-        PrizeTablePage page;
+        PrizeTableFrame page;
         page.bind(t.db);
         QCOMPARE(page.grid()->model()->rowCount(), 0);
         checkColumns(*page.grid());
@@ -75,7 +75,7 @@ private slots:
 
     void formatsSurviveANewSourceAndRelease() {
         TempDb t = TempDb::make();
-        PrizeTablePage page;
+        PrizeTableFrame page;
         page.bind(t.db);
         page.bind(t.db);  // a second binding replaces the first
         checkColumns(*page.grid());
@@ -89,13 +89,13 @@ private slots:
     void missingTableIsAnError() {
         TempDb t = TempDb::make();
         t.db.exec(QStringLiteral("DROP TABLE 复式投注中奖表"));
-        PrizeTablePage page;
+        PrizeTableFrame page;
         QVERIFY_THROWS_EXCEPTION(DbError, page.bind(t.db));
     }
 
     void rendersTitleGridAndLegend() {
         TempDb t = TempDb::make();
-        PrizeTablePage page;
+        PrizeTableFrame page;
         page.bind(t.db);
         QCOMPARE(page.size(), QSize(558, 379));
         auto* note = page.findChild<QLabel*>(QStringLiteral("note"));

@@ -3,7 +3,7 @@
 // database. It shows its window, visits every page taking a screenshot of each,
 // and closes; a second start meanwhile only shows its message.
 
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>

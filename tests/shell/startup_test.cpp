@@ -1,6 +1,6 @@
-#include "shell/core/dbfiles.h"
-#include "shell/core/instance.h"
-#include "shell/core/scramble.h"
+#include "core/dbfiles.h"
+#include "core/instance.h"
+#include "core/scramble.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
@@ -57,8 +57,8 @@ private slots:
         QCOMPARE(w->captionText(), QStringLiteral("Pelora V6.1  ") + stored::captionSuffix());
         QVERIFY(w->databases().main.isOpen());
         QVERIFY(w->attributes().loaded);
-        QCOMPARE(w->aboutPage()->versionText(), QStringLiteral("Pelora V6.1  "));
-        QAbstractItemModel* prizes = w->prizePage()->grid()->model();
+        QCOMPARE(w->aboutPage()->frameAbout()->versionText(), QStringLiteral("Pelora V6.1  "));
+        QAbstractItemModel* prizes = w->toolsPage()->prizeTable()->grid()->model();
         QVERIFY(prizes && prizes->rowCount() > 0);
         // The lock limit was written to the settings.
         QVERIFY(QFileInfo::exists(f.settingsFile()));

@@ -3,7 +3,7 @@
 #include "history/shipped.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 #include "support/testdb.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/core/instance.h"
+#include "core/instance.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "shell/core/dbfiles.h"
-#include "shell/core/scramble.h"
+#include "core/dbfiles.h"
+#include "core/scramble.h"
 #include "support/testdb.h"
 
 #include <QDir>

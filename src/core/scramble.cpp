@@ -1,4 +1,4 @@
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "shell/core/dbfiles.h"
+#include "core/dbfiles.h"
 
-#include "shell/core/scramble.h"
+#include "core/scramble.h"
 
 #include <QDateTime>
 #include <QFile>

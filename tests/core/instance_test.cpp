@@ -1,6 +1,6 @@
 // Two processes for the single instance: the test binary re-runs itself as the
 // lock holder.
-#include "shell/core/instance.h"
+#include "core/instance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
