@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QUrl>
+#include <array>
 #include <functional>
 
 namespace pk {
@@ -29,6 +30,17 @@ struct PageContext {
     std::function<void(const QUrl&)> openUrl;
     // Selects a page as its option would be: shows it and runs its entry work.
     std::function<void(page::PageIndex)> selectPage;
+
+    // Shared between pages (the shell owns nothing of it):
+    // ZoneCount, the numbers in custom zones I, II and III: the condition page's zone
+    // buttons keep it, the chart page reads it before drawing a zone's chart.
+    std::array<int, 3> zoneCount{};
+    // Hands any pending edit of the history grid to its model; set by the history
+    // page, called before anything reads 历史记录 on another page's behalf.
+    std::function<void()> commitHistoryEdit;
+    // The 分析... button: analyses the next issue and shows the number overview;
+    // set by whoever owns the overview window.
+    std::function<void()> showNumberAnalysis;
 };
 
 class Page : public QFrame {
