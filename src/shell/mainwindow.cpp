@@ -167,7 +167,8 @@ MainWindow::LoadResult MainWindow::load() {
         CompactDatabaseFile(stored::mainDatabasePath(programDir_), true);
 
         step(12);
-        // The condition tables belong to the condition page and are filled there.
+        // The condition names, tips and default ranges are constants of the engine
+        // (engine/conditions.h); the chart data labels its own numbers.
 
         step(13);
         InitMainControls();
@@ -188,7 +189,7 @@ MainWindow::LoadResult MainWindow::load() {
         LoadNumberAttributes(dbs_.main, attributes_);
 
         step(19);
-        // The custom-zone buttons and condition labels are restored by the condition page.
+        condition_->RestoreZonesAndConditionList();
 
         step(20);
         // The history grid's record mode is set by the history page.
