@@ -28,7 +28,8 @@ struct ManualDrawInput {
 // The largest issue number: seven digits, as the issue box holds.
 constexpr int MaxIssue = 9999999;
 
-// True when every number box holds 1..22, no number twice, and the issue is 1..MaxIssue.
+// True when every number box holds a whole number of 1..22, no number twice, and the
+// issue box a whole number of 1..MaxIssue; a fraction such as "0.6" is refused, not rounded.
 bool ValidateManualDraw(const ManualDrawInput& input);
 
 // Writes draws and their statistics as one unit. Each draw is written in its own

@@ -142,6 +142,12 @@ private slots:
         QTest::newRow("issue of eight digits") << "10000000" << QStringList{"1", "2", "3", "4", "22"} << false;
         // Read as 2147483647 it would make the next issue overflow.
         QTest::newRow("issue overflowing") << "99999999999999999999" << QStringList{"1", "2", "3", "4", "22"} << false;
+        // The value typed counts, not its rounding: a paste or a script can bring a fraction.
+        QTest::newRow("fraction below 1") << "2026001" << QStringList{"0.6", "2", "3", "4", "22"} << false;
+        QTest::newRow("fraction above 22") << "2026001" << QStringList{"1", "2", "3", "4", "22.5"} << false;
+        QTest::newRow("fraction inside") << "2026001" << QStringList{"1", "2", "3.4", "5", "22"} << false;
+        QTest::newRow("issue with a fraction") << "2026312.6" << QStringList{"1", "2", "3", "4", "22"} << false;
+        QTest::newRow("whole number with a point") << "2026001" << QStringList{"1", "2", "3", "4", "22.0"} << true;
     }
     void validate() {
         QFETCH(QString, issue);
