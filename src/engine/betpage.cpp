@@ -7,6 +7,7 @@
 #include "platform/numbertext.h"
 
 #include <QHash>
+#include <limits>
 
 namespace pk {
 
@@ -56,6 +57,12 @@ std::vector<Bet> RowsLeftByFilters(const std::vector<Bet>& stored, const std::ve
         if (now.filterMark >= 0) out.push_back(now);
     }
     return out;
+}
+
+// The wished count of the final pick: a wish beyond 32 bits is the largest wish.
+int WishNumber(const std::optional<QString>& answer) {
+    const qint64 wish = answer ? LeadingNumber(*answer) : 0;
+    return wish > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : wish < 1 ? 0 : static_cast<int>(wish);
 }
 
 } // namespace
@@ -296,7 +303,7 @@ OperationResult BetOperations::finalPick(const BetPageInputs& in) {
     showBar(report_, 3, QStringLiteral("正在为您挑选号码。。。。。。"));
     const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_) + 1);
     res.issue = issue;
-    const int k = AnswerNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
+    const int k = WishNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
     report_.setProgressValue(1);
     if (k < 1) return res;
 

@@ -393,7 +393,12 @@ void BetPageTest::finalPickDriver_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("wish 0") << QStringLiteral("0") << 10 << 10 << QStringList{};
     QTest::newRow("wish text") << QStringLiteral("some") << 10 << 10 << QStringList{};
-    QTest::newRow("wish beyond 32 bits") << QStringLiteral("4294967297") << 10 << 10 << QStringList{};
+    // A wish too large for 32 bits is the largest wish: every bet stays.
+    QTest::newRow("wish beyond 32 bits") << QStringLiteral("4294967297") << 10 << 10
+                                         << QStringList{QStringLiteral("一共为您精心挑选了 10 注号码！")};
+    QTest::newRow("wish beyond 64 bits") << QStringLiteral("1e30") << 10 << 10
+                                         << QStringList{QStringLiteral("一共为您精心挑选了 10 注号码！")};
+    QTest::newRow("wish below 32 bits") << QStringLiteral("-4294967297") << 10 << 10 << QStringList{};
     QTest::newRow("wish 3") << QStringLiteral("3") << 10 << 3 << QStringList{QStringLiteral("一共为您精心挑选了 3 注号码！")};
     QTest::newRow("wish above rows") << QStringLiteral("50") << 10 << 10
                                      << QStringList{QStringLiteral("一共为您精心挑选了 10 注号码！")};
