@@ -6,6 +6,9 @@
 #include "history/window.h"
 #include "platform/numbertext.h"
 
+#include <QHash>
+#include <limits>
+
 namespace pk {
 
 namespace {
@@ -39,6 +42,27 @@ void showBar(OperationReport& report, double maximum, const QString& caption) {
 QString issuePrompt() {
     return QStringLiteral("请输入期号：") + kBlankLine +
            QStringLiteral("[注意,由于不同期号对应的历史数据不同,其过滤缩水后的结果也会不相同！]");
+}
+
+// The rows the deletion of failed bets leaves, in stored order: a filtered row
+// by its new mark, any other by its stored one (a row without a mark stays).
+std::vector<Bet> RowsLeftByFilters(const std::vector<Bet>& stored, const std::vector<Bet>& filtered) {
+    QHash<int, const Bet*> byId;
+    for (const Bet& b : filtered) byId.insert(b.id, &b);
+    std::vector<Bet> out;
+    out.reserve(stored.size());
+    for (const Bet& b : stored) {
+        const Bet* f = byId.value(b.id, nullptr);
+        const Bet& now = f ? *f : b;
+        if (now.filterMark >= 0) out.push_back(now);
+    }
+    return out;
+}
+
+// The wished count of the final pick: a wish beyond 32 bits is the largest wish.
+int WishNumber(const std::optional<QString>& answer) {
+    const qint64 wish = answer ? LeadingNumber(*answer) : 0;
+    return wish > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : wish < 1 ? 0 : static_cast<int>(wish);
 }
 
 } // namespace
@@ -75,6 +99,7 @@ OperationResult BetOperations::run(int index, BetPageInputs inputs) {
 
     stage_.clear();
     stageIssue_ = 0;
+    stored_ = false;
     OperationResult result;
     try {
         switch (static_cast<BetOperation>(index)) {
@@ -87,8 +112,9 @@ OperationResult BetOperations::run(int index, BetPageInputs inputs) {
         default: break;
         }
     } catch (const DbError& e) {
-        // The stage's transaction has rolled back; tell which stage, and where the issue stands.
-        QString text = QStringLiteral("%1出错！本步的改动已撤销。").arg(stage_);
+        // Tell which stage, whether its work stayed, and where the issue stands.
+        QString text = stored_ ? QStringLiteral("%1的改动已保存,但随后出错！").arg(stage_)
+                               : QStringLiteral("%1出错！本步没有保存任何改动。").arg(stage_);
         if (stageIssue_ > 0) {
             try {
                 text += QStringLiteral("第%1期现有 %2 注。").arg(stageIssue_).arg(CountIssueBets(db_, stageIssue_));
@@ -144,6 +170,7 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
     const std::vector<BetNumbers> bets = EnumerateBets(pick, rows, base, static_cast<qint64>(maximum), &stopped);
     stageIssue_ = issue;
     res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier);
+    stored_ = true;
     res.ran = true;
     res.stopped = stopped;
     prompt_.message(QStringLiteral("%1%2 注！").arg(stopped ? QStringLiteral("初始化已停止!共 ") : QStringLiteral("初始化选号完成!共 ")).arg(res.count),
@@ -163,7 +190,8 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
 
     int n = 0;  // reduction degree, 0 until chosen
     int remaining = CountIssueBets(db_, issue);
-    std::vector<Bet> bets;
+    std::optional<FilterRun> run;
+    std::vector<Bet> bets;  // the rows the reduction judged, with its marks
     ReduceResult reduced;
     bool stop = false;
     double bar = 0;
@@ -174,7 +202,10 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
         showBar(report_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
 
         RowProgress rows(report_, false);
-        FilterRun run(db_, issue);
+        run.emplace(db_, issue);
+        // Every row of the issue as stored, so the rows the filters leave are known
+        // before anything is written: the whole operation writes once, at its end.
+        const std::vector<Bet> stored = LoadIssueBets(db_, issue);
         QString tip;
         for (int k = 1; k <= kConditionCount; ++k) {
             bar = k;
@@ -183,13 +214,13 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
             report_.setStatus(name + QStringLiteral("过滤进行中..."));
             QString line = QStringLiteral("：过滤完成,过滤后余 %1 注！");
             if (in.ticked[static_cast<size_t>(k)]) {
-                const FilterResult r = run.apply(k, rows);
+                const FilterResult r = run->apply(k, rows);
                 if (r.skipped) {
                     // No draw before the issue to compare with: the bets stay as they were.
                     if (k == 5) prompt_.message(QStringLiteral("历史记录不足,邻号过滤失败！"), BoxIcon::Information);
                     line = QStringLiteral("：历史记录不足,未过滤,余 %1 注！");
                 } else if (r.stopped) {
-                    remaining = run.liveCount();
+                    remaining = run->liveCount();
                     line = QStringLiteral("：过滤已停止,余 %1 注！");
                     stop = true;
                 } else {
@@ -206,13 +237,6 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
             }
         }
         stop = stop || report_.stopRequested();
-
-        {
-            Transaction t(db_);
-            run.write();
-            if (!stop) db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 过滤标记<0 AND 总期数=?"), {issue});
-            t.commit();
-        }
         report_.pump();
 
         if (!stop) {
@@ -224,21 +248,26 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
             report_.selectBetPage();
             report_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
             stage_ = QStringLiteral("缩水");
-            // Every row of the issue left after the deletion takes part, also one
-            // the filters never visited (a row without a filter mark).
-            bets = LoadIssueBets(db_, issue);
+            bets = RowsLeftByFilters(stored, run->bets());
             reduced = ReduceBetsInMemory(n, bets, rows);
             remaining = reduced.kept;
             report_.setProgressValue(++bar);
         }
     }
 
-    // Closing, also after a stop and for an issue without rows.
+    // Closing, also after a stop and for an issue without rows. The filter marks,
+    // both deletions and the reduction marks go in one transaction: a failure
+    // leaves the issue's rows exactly as they were.
+    stage_ = QStringLiteral("过滤缩水");
     {
         Transaction t(db_);
+        if (run) {
+            run->write();
+            if (!stop) db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 过滤标记<0 AND 总期数=?"), {issue});
+        }
         if (!bets.empty()) {
-            // `bets` is every row of the issue here: mark them all removed in one
-            // statement, then write only the kept and undecided ones.
+            // `bets` is every row of the issue left by the filters: mark them all
+            // removed in one statement, then write only the kept and undecided ones.
             db_.exec(QStringLiteral("UPDATE 日志表 SET 缩水标记=-1 WHERE 总期数=?"), {issue});
             QSqlQuery q = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
             for (const Bet& b : bets) {
@@ -251,6 +280,7 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
         }
         db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 缩水标记<0 AND 总期数=?"), {issue});
         t.commit();
+        stored_ = true;
     }
     res.stopped = stop || reduced.stopped;
     res.count = reduced.stopped ? CountIssueBets(db_, issue) : remaining;
@@ -273,7 +303,7 @@ OperationResult BetOperations::finalPick(const BetPageInputs& in) {
     showBar(report_, 3, QStringLiteral("正在为您挑选号码。。。。。。"));
     const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_) + 1);
     res.issue = issue;
-    const int k = AnswerNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
+    const int k = WishNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
     report_.setProgressValue(1);
     if (k < 1) return res;
 
@@ -288,6 +318,7 @@ OperationResult BetOperations::finalPick(const BetPageInputs& in) {
         WriteChangedBetMarks(db_, before, bets);
         db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 精选标记<0 AND 总期数=?"), {issue});
         t.commit();
+        stored_ = true;
     }
     res.count = picked.picked;
     res.stopped = picked.stopped;
@@ -327,6 +358,7 @@ OperationResult BetOperations::deleteAll() {
         return res;
     res.ran = true;
     DeleteBetRecords(db_);
+    stored_ = true;
     report_.showBetRecords(true);
     report_.showOperationTip(QStringLiteral("删除记录完成！"), false);
     return res;
@@ -352,6 +384,7 @@ OperationResult BetOperations::drawCheck(const BetPageInputs& in) {
         qint64 maximum = -1;
     } bar(report_);
     const DrawCheckResult r = CheckBetsAgainstDraw(db_, prompt_, issue, bar);
+    stored_ = r.ran;
     report_.pump();
     res.ran = r.ran;
     res.count = r.best;

@@ -64,7 +64,7 @@ struct OperationResult {
     int issue = 0;
     bool ran = false;      // the operation got past its questions and did its work
     bool stopped = false;  // the stop flag ended a stage part-way
-    bool failed = false;   // a stage failed and was rolled back (message shown)
+    bool failed = false;   // a database error ended the operation (message shown)
 };
 
 // The leading number of an answer, as a 32-bit integer: a cancelled box, an empty
@@ -99,6 +99,7 @@ private:
     OperationReport& report_;
     QString stage_;       // name of the running stage, for a failure message
     int stageIssue_ = 0;  // the issue a failed generation reports on
+    bool stored_ = false; // the stage's transaction has committed
 };
 
 } // namespace pk

@@ -67,7 +67,14 @@ ConditionEdit EditConditionRange(Db& db, Prompt& prompt, int k, int button, cons
     r.handled = true;
     const bool add = button == 1;
     const QString caption = add ? QStringLiteral("增加条件") : QStringLiteral("修改条件");
-    r.changed = SetConditionRange(db, k, LeadingNumber(lowText), LeadingNumber(highText), add);
+    try {
+        r.changed = SetConditionRange(db, k, LeadingNumber(lowText), LeadingNumber(highText), add);
+    } catch (const DbError& e) {
+        // Its one transaction is undone: the setting stays as it was.
+        r.message = caption + QString::fromUtf16(kConditionEditNotStored) + QStringLiteral("\r\n") + e.message();
+        prompt.message(r.message, BoxIcon::Critical);
+        return r;
+    }
     if (r.changed) r.label = DescribeConditionValues(db, k);
     r.message = caption + QString::fromUtf16(r.changed ? kConditionEditDone : kConditionEditFailed);
     prompt.message(r.message, BoxIcon::Information);

@@ -45,11 +45,14 @@ struct ConditionEdit {
     QString label;         // caption and tool tip of the condition's list label when changed
     QString message;       // the text shown (button caption followed by the outcome)
 };
+// A database error is shown like a refused range, with the database's reason, and changes nothing.
 ConditionEdit EditConditionRange(Db& db, Prompt& prompt, int k, int button, const QString& lowText,
                                  const QString& highText);
 
 inline constexpr const char16_t* kConditionEditDone = u"完成！";
 inline constexpr const char16_t* kConditionEditFailed = u"失败！请检查所设置的条件是否有冲突或在范围内！";
+// A database error while the range was written: followed by a line with the database's reason.
+inline constexpr const char16_t* kConditionEditNotStored = u"失败！数据库出错,条件设置没有改动。";
 
 // A click on the list label of condition k: a plain box with the check-box
 // caption followed by the label's text, or by "无设置!" when it is empty. Returns the text.

@@ -60,6 +60,7 @@ public:
     FilterResult apply(int condition, Progress& progress = noProgress());
     void write();
     int liveCount() const;  // bets with 过滤标记 >= 0 now
+    const std::vector<Bet>& bets() const { return bets_; }  // the bets live at the start, marks as filtered
 
 private:
     Db& db_;

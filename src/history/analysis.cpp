@@ -27,7 +27,9 @@ QString ReferenceListText(const QString& title, const QList<int>& numbers) {
     return t;
 }
 
-NumberAnalysis AnalyseNumbers(Db& db, int issue, const SeededRandom& rng) {
+namespace {
+
+NumberAnalysis analyse(Db& db, int issue, const SeededRandom& rng) {
     NumberAnalysis a;
     a.issue = issue != 0 ? issue : GetLatestIssue(db) + 1;
     const int n = a.issue;
@@ -88,6 +90,20 @@ NumberAnalysis AnalyseNumbers(Db& db, int issue, const SeededRandom& rng) {
     t.commit();
     a.outcome = NumberAnalysis::Outcome::Done;
     return a;
+}
+
+} // namespace
+
+NumberAnalysis AnalyseNumbers(Db& db, int issue, const SeededRandom& rng) {
+    try {
+        return analyse(db, issue, rng);
+    } catch (const DbError& e) {
+        NumberAnalysis a;
+        a.outcome = NumberAnalysis::Outcome::Failed;
+        a.issue = issue;
+        a.message = QStringLiteral("分析结果未能保存,分析表没有改动!\r\n") + e.message();
+        return a;
+    }
 }
 
 } // namespace pk

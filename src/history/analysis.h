@@ -17,6 +17,7 @@ struct NumberAnalysis {
         Done,         // 分析表 holds the analysis of `issue`
         NoHistory,    // no stored draw below the issue: nothing was written
         BrokenTable,  // 分析表 lacks the row of a number: nothing was written
+        Failed,       // a database error: nothing was written
     };
     Outcome outcome = Outcome::NoHistory;
     QString message;       // for the outcomes other than Done, in the system's words
@@ -39,8 +40,8 @@ struct NumberAnalysis {
 };
 
 // Analyses `issue` (0: the next issue, latest stored + 1) and writes the 22 rows of
-// 分析表, keyed by 号码, in one transaction: all or nothing. Throws DbError on a
-// database failure (nothing written).
+// 分析表, keyed by 号码, in one transaction: all or nothing. A database error
+// gives Outcome::Failed with the database's reason in its message.
 NumberAnalysis AnalyseNumbers(Db& db, int issue, const SeededRandom& rng = DefaultSeededRandom);
 
 // The reference-list text: title, two line breaks, each number in two digits and two blanks.

@@ -52,8 +52,10 @@ ImportResult ImportDrawText(Db& db, const NumberAttributes& attributes, const Dr
             if (progress.stopRequested()) break;
         }
         if (!batch.commit(progress, &r.error)) {
+            // The batch is undone as a whole: none of its draws stays.
             r.failed += r.stored;
             r.stored = 0;
+            r.aborted = true;
         }
     } catch (const DbError& e) {
         // No transaction could start, or the latest issue could not be read: nothing was written.
@@ -90,7 +92,7 @@ EntryOutcome UpdateHistoryByDownload(Db& db, const NumberAttributes& attributes,
         return {};
     }
     if (u.import.aborted) {
-        // The text arrived, but not one draw could be stored: no success to report.
+        // The text arrived, but nothing of the pass was stored: no success to report.
         prompt.message(QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!"), BoxIcon::Critical);
         return {};
     }

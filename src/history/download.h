@@ -33,11 +33,15 @@ struct ImportResult {
     int latestBefore = 0;
     int latestAfter = 0;
     QString error;     // the last write failure
-    bool aborted = false;  // the pass could not start (database error): nothing was written
+    // Nothing of the pass was stored: it could not start, or it failed as a whole
+    // (its statistics or its commit failed, or SQLite undid its transaction).
+    bool aborted = false;
 };
 
 // One pass over the import window, in one transaction, with the statistics of the
-// range written once. A stop request ends the pass and keeps what was written.
+// range written once. A draw SQLite refuses while the transaction lives is left
+// out alone; any other failure undoes the whole pass. A stop request ends the
+// pass and keeps what was written.
 ImportResult ImportDrawText(Db& db, const NumberAttributes& attributes, const DrawText& text,
                             Progress& progress = noProgress());
 

@@ -5,6 +5,7 @@
 #include "platform/numbertext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pk {
 
@@ -29,15 +30,22 @@ constexpr qint64 kRunCap = qint64(1) << 40;  // far above any issue; keeps a lon
 } // namespace
 
 bool ValidateManualDraw(const ManualDrawInput& input) {
+    // The value typed is what counts: "0.6" is no number 1 and "22.5" no number 22.
+    const auto whole = [](const QString& box, double low, double high, int& value) {
+        const double v = LeadingValue(box);
+        if (!(v >= low && v <= high) || v != std::floor(v)) return false;
+        value = static_cast<int>(v);
+        return true;
+    };
     std::array<int, 23> seen{};
     for (const QString& box : input.numbers) {
-        const int v = LeadingNumber32(box);
-        if (v < 1 || v > 22) return false;
+        int v = 0;
+        if (!whole(box, 1, 22, v)) return false;
         if (++seen[static_cast<size_t>(v)] > 1) return false;
     }
     // The issue box holds seven digits; a longer number would make the next issue (latest + 1) overflow.
-    const int issue = LeadingNumber32(input.issue);
-    return issue >= 1 && issue <= MaxIssue;
+    int issue = 0;
+    return whole(input.issue, 1, MaxIssue, issue);
 }
 
 // ---- storing ----

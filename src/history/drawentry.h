@@ -28,14 +28,17 @@ struct ManualDrawInput {
 // The largest issue number: seven digits, as the issue box holds.
 constexpr int MaxIssue = 9999999;
 
-// True when every number box holds 1..22, no number twice, and the issue is 1..MaxIssue.
+// True when every number box holds a whole number of 1..22, no number twice, and the
+// issue box a whole number of 1..MaxIssue; a fraction such as "0.6" is refused, not rounded.
 bool ValidateManualDraw(const ManualDrawInput& input);
 
 // Writes draws and their statistics as one unit. Each draw is written in its own
-// savepoint, so a draw whose write fails leaves no trace and the others go on;
-// commit() then writes the statistics of the written draws and of every stored
-// draw after the earliest of them (neighbour, repeat and temperature depend on
-// the draws before), once for the whole batch. A batch not committed is rolled back.
+// savepoint, so a draw SQLite refuses leaves no trace and the others go on; a
+// failure that makes SQLite undo the transaction (a full disk, an I/O error)
+// fails every later add() and the commit, so nothing of the batch stays.
+// commit() writes the statistics of the written draws and of every stored draw
+// after the earliest of them (neighbour, repeat and temperature depend on the
+// draws before), once for the whole batch. A batch not committed is rolled back.
 class DrawBatch {
 public:
     DrawBatch(Db& db, const NumberAttributes& attributes);  // throws DbError when no transaction can start

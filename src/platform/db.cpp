@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace pk {
 
@@ -47,6 +49,55 @@ void openOrThrow(QSqlDatabase& h, const QString& connectionName, const QString& 
 void tune(Db& db) {
     db.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     db.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+}
+
+sqlite3* rawHandle(const QSqlDriver* driver) {
+    if (!driver) return nullptr;
+    const QVariant v = driver->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// The open Transactions of a connection, keyed by its SQLite handle; an entry
+// lives from the outermost Transaction's start to its end.
+struct TransactionState {
+    int depth = 0;
+    bool broken = false;
+    QString reason;  // the failure that ended SQLite's transaction
+};
+
+QHash<sqlite3*, TransactionState>& states() {
+    static QHash<sqlite3*, TransactionState> s;
+    return s;
+}
+
+TransactionState* stateOf(sqlite3* h) {
+    if (states().isEmpty()) return nullptr;
+    auto it = states().find(h);
+    return it == states().end() ? nullptr : &it.value();
+}
+
+// Autocommit is back on: SQLite has no transaction open on the connection.
+bool outsideTransaction(sqlite3* h) { return h && sqlite3_get_autocommit(h) != 0; }
+
+const QString kTransactionGone = QStringLiteral("数据库已撤销本次未完成的改动");
+
+// Marks the state broken when SQLite has ended the transaction under it.
+void checkStillInside(sqlite3* h, TransactionState& s, const QString& reason) {
+    if (s.depth > 0 && !s.broken && outsideTransaction(h)) {
+        s.broken = true;
+        s.reason = reason;
+    }
+}
+
+// Nothing more runs in a broken transaction: its earlier work is gone.
+void refuseIfBroken(sqlite3* h, const QString& sql) {
+    if (const TransactionState* s = stateOf(h); s && s->broken) throw DbError(sql, s->reason);
+}
+
+[[noreturn]] void fail(sqlite3* h, const QString& sql, const QString& message) {
+    if (TransactionState* s = stateOf(h)) checkStillInside(h, *s, message);
+    throw DbError(sql, message);
 }
 
 } // namespace
@@ -94,19 +145,25 @@ void Db::closeConnection(const QString& connectionName) {
 }
 
 QSqlQuery Db::prepare(const QString& sql) {
+    sqlite3* h = rawHandle(db_.driver());
+    refuseIfBroken(h, sql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(sql, errorText(q.lastError()));
+    if (!q.prepare(sql)) fail(h, sql, errorText(q.lastError()));
     return q;
 }
 
 void Db::run(QSqlQuery& q) {
-    if (!q.exec()) throw DbError(q.lastQuery(), errorText(q.lastError()));
+    sqlite3* h = rawHandle(q.driver());
+    refuseIfBroken(h, q.lastQuery());
+    if (!q.exec()) fail(h, q.lastQuery(), errorText(q.lastError()));
 }
 
 bool Db::next(QSqlQuery& q) {
+    sqlite3* h = states().isEmpty() ? nullptr : rawHandle(q.driver());
+    refuseIfBroken(h, q.lastQuery());
     if (q.next()) return true;
-    if (q.lastError().isValid()) throw DbError(q.lastQuery(), errorText(q.lastError()));
+    if (q.lastError().isValid()) fail(h, q.lastQuery(), errorText(q.lastError()));
     return false;
 }
 
@@ -136,29 +193,37 @@ QStringList Db::columns(const QString& table) {
     return out;
 }
 
-namespace {
-// Open transactions per connection: an inner Transaction becomes a savepoint.
-QHash<QString, int>& depths() {
-    static QHash<QString, int> d;
-    return d;
-}
-} // namespace
-
-Transaction::Transaction(Db& db) : db_(db) {
-    int& depth = depths()[db_.handle().connectionName()];
-    if (depth == 0) {
-        if (!db_.handle().transaction())
-            throw DbError(QStringLiteral("BEGIN"), errorText(db_.handle().lastError()));
+Transaction::Transaction(Db& db) : db_(db), handle_(rawHandle(db.handle().driver())) {
+    TransactionState& s = states()[handle_];
+    if (s.depth == 0) {
+        if (!db_.handle().transaction()) {
+            const QString msg = errorText(db_.handle().lastError());
+            states().remove(handle_);
+            throw DbError(QStringLiteral("BEGIN"), msg);
+        }
     } else {
-        db_.exec(QStringLiteral("SAVEPOINT pk%1").arg(depth));
+        // Outside a transaction a savepoint would begin one and its release commit it.
+        checkStillInside(handle_, s, kTransactionGone);
+        if (s.broken) throw DbError(QStringLiteral("SAVEPOINT"), s.reason);
+        db_.exec(QStringLiteral("SAVEPOINT pk%1").arg(s.depth));
     }
-    level_ = ++depth;
+    level_ = ++states()[handle_].depth;
+}
+
+void Transaction::leave() {
+    done_ = true;
+    TransactionState& s = states()[handle_];
+    s.depth = level_ - 1;
+    if (s.depth == 0) states().remove(handle_);
 }
 
 Transaction::~Transaction() {
     if (done_) return;
-    int& depth = depths()[db_.handle().connectionName()];
-    depth = level_ - 1;
+    TransactionState& s = states()[handle_];
+    checkStillInside(handle_, s, kTransactionGone);
+    const bool gone = s.broken || outsideTransaction(handle_);
+    leave();
+    if (gone) return;  // SQLite has undone it already
     if (level_ == 1) {
         db_.handle().rollback();
     } else {
@@ -169,18 +234,28 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    int& depth = depths()[db_.handle().connectionName()];
-    done_ = true;
-    depth = level_ - 1;
+    TransactionState& s = states()[handle_];
+    checkStillInside(handle_, s, kTransactionGone);
+    if (s.broken) {
+        const QString reason = s.reason;
+        leave();
+        throw DbError(level_ > 1 ? QStringLiteral("RELEASE") : QStringLiteral("COMMIT"), reason);
+    }
+    leave();
     if (level_ > 1) {
         db_.exec(QStringLiteral("RELEASE pk%1").arg(level_ - 1));
         return;
     }
     if (!db_.handle().commit()) {
         QString msg = errorText(db_.handle().lastError());
-        db_.handle().rollback();
+        if (!outsideTransaction(handle_)) db_.handle().rollback();
         throw DbError(QStringLiteral("COMMIT"), msg);
     }
+}
+
+bool Transaction::broken(const Db& db) {
+    const TransactionState* s = stateOf(rawHandle(db.handle().driver()));
+    return s && s->broken;
 }
 
 const QStringList& mainTables() {

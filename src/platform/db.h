@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace pk {
 
 class DbError : public std::runtime_error {
@@ -66,6 +68,14 @@ private:
 // Rolls back unless commit() was called. One stage, one transaction: a
 // Transaction opened while another is open on the same connection is a savepoint
 // inside it, so procedures that write can be composed into a larger stage.
+//
+// On a full disk or an I/O error SQLite rolls the whole transaction back by
+// itself. From then on the stage is broken: every statement on the connection
+// and every commit throws DbError (with the first failure's message) until the
+// outermost Transaction has ended, and no savepoint is opened, since outside a
+// transaction it would start and commit one of its own. A statement SQLite
+// refuses while the transaction lives (a constraint) breaks nothing: an inner
+// Transaction undoes it alone.
 class Transaction {
 public:
     explicit Transaction(Db& db);
@@ -74,8 +84,14 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
+    // True while the connection has an open Transaction that SQLite has ended on its own.
+    static bool broken(const Db& db);
+
 private:
+    void leave();
+
     Db& db_;
+    sqlite3* handle_ = nullptr;
     int level_ = 0;
     bool done_ = false;
 };

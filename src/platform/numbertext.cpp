@@ -6,7 +6,7 @@
 
 namespace pk {
 
-qint64 LeadingNumber(QStringView text) {
+double LeadingValue(QStringView text) {
     // Blanks, tabs and line breaks do not end a number typed as text.
     QString s;
     s.reserve(text.size());
@@ -37,6 +37,11 @@ qint64 LeadingNumber(QStringView text) {
     bool ok = false;
     const double v = s.left(end).toDouble(&ok);
     if (!ok && !std::isinf(v)) return 0;
+    return v;
+}
+
+qint64 LeadingNumber(QStringView text) {
+    const double v = LeadingValue(text);
     // Far outside anything a caller accepts: saturate rather than wrap.
     constexpr double kLimit = 9.0e18;
     if (!(v < kLimit)) return std::numeric_limits<qint64>::max();

@@ -6,10 +6,12 @@
 
 namespace pk {
 
-// The leading number of a text: blanks, tabs and line breaks skipped (also inside
-// the number), then sign, digits, fraction and exponent as typed; rounded half to
-// even and held in 64 bits, saturating far outside it. A text without a leading
-// number gives 0.
+// The leading number of a text as typed: blanks, tabs and line breaks skipped
+// (also inside the number), then sign, digits, fraction and exponent. A text
+// without a leading number gives 0; one too large for a double gives an infinity.
+double LeadingValue(QStringView text);
+
+// LeadingValue rounded half to even and held in 64 bits, saturating far outside it.
 qint64 LeadingNumber(QStringView text);
 
 // The leading number as a 32-bit integer; a number that does not fit gives 0.

@@ -133,7 +133,7 @@ void BetPageTest::frameAlwaysCloses() {
     QCOMPARE(report.busy, (QList<bool>{true, false, true, false}));
     QVERIFY(!report.barShown);
     QCOMPARE(report.statuses.last(), QString());
-    QVERIFY(prompt.texts().last().startsWith(QStringLiteral("过滤出错！本步的改动已撤销。")));
+    QVERIFY(prompt.texts().last().startsWith(QStringLiteral("过滤出错！本步没有保存任何改动。")));
 }
 
 void BetPageTest::generation_data() {
@@ -217,7 +217,7 @@ void BetPageTest::generationWriteErrorRollsBack() {
     QVERIFY(r.failed);
     QCOMPARE(CountIssueBets(t.db, 2026001), 30);
     const QString shown = prompt.texts().last();
-    QVERIFY2(shown.startsWith(QStringLiteral("初始化出错！本步的改动已撤销。第2026001期现有 30 注。")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("初始化出错！本步没有保存任何改动。第2026001期现有 30 注。")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("disk full")));
     QVERIFY(!shown.contains(QStringLiteral("完成")));
     QVERIFY(report.tip.startsWith(shown));
@@ -393,7 +393,12 @@ void BetPageTest::finalPickDriver_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("wish 0") << QStringLiteral("0") << 10 << 10 << QStringList{};
     QTest::newRow("wish text") << QStringLiteral("some") << 10 << 10 << QStringList{};
-    QTest::newRow("wish beyond 32 bits") << QStringLiteral("4294967297") << 10 << 10 << QStringList{};
+    // A wish too large for 32 bits is the largest wish: every bet stays.
+    QTest::newRow("wish beyond 32 bits") << QStringLiteral("4294967297") << 10 << 10
+                                         << QStringList{QStringLiteral("一共为您精心挑选了 10 注号码！")};
+    QTest::newRow("wish beyond 64 bits") << QStringLiteral("1e30") << 10 << 10
+                                         << QStringList{QStringLiteral("一共为您精心挑选了 10 注号码！")};
+    QTest::newRow("wish below 32 bits") << QStringLiteral("-4294967297") << 10 << 10 << QStringList{};
     QTest::newRow("wish 3") << QStringLiteral("3") << 10 << 3 << QStringList{QStringLiteral("一共为您精心挑选了 3 注号码！")};
     QTest::newRow("wish above rows") << QStringLiteral("50") << 10 << 10
                                      << QStringList{QStringLiteral("一共为您精心挑选了 10 注号码！")};

@@ -142,6 +142,12 @@ private slots:
         QTest::newRow("issue of eight digits") << "10000000" << QStringList{"1", "2", "3", "4", "22"} << false;
         // Read as 2147483647 it would make the next issue overflow.
         QTest::newRow("issue overflowing") << "99999999999999999999" << QStringList{"1", "2", "3", "4", "22"} << false;
+        // The value typed counts, not its rounding: a paste or a script can bring a fraction.
+        QTest::newRow("fraction below 1") << "2026001" << QStringList{"0.6", "2", "3", "4", "22"} << false;
+        QTest::newRow("fraction above 22") << "2026001" << QStringList{"1", "2", "3", "4", "22.5"} << false;
+        QTest::newRow("fraction inside") << "2026001" << QStringList{"1", "2", "3.4", "5", "22"} << false;
+        QTest::newRow("issue with a fraction") << "2026312.6" << QStringList{"1", "2", "3", "4", "22"} << false;
+        QTest::newRow("whole number with a point") << "2026001" << QStringList{"1", "2", "3", "4", "22.0"} << true;
     }
     void validate() {
         QFETCH(QString, issue);
@@ -287,33 +293,45 @@ private slots:
     void downloadAnswers_data() {
         QTest::addColumn<bool>("transferOk");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("failing");      // trigger condition that makes a write fail
+        QTest::addColumn<bool>("endsTransaction");  // SQLite undoes the whole transaction, as on a full disk
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("stored");  // draws in the history afterwards
         const QByteArray body = linesOf({{2020002, {3, 8, 15, 19, 22}}, {2020003, {1, 2, 3, 4, 5}}, {2020004, {6, 7, 8, 9, 10}}});
         const QString ok = QStringLiteral("已成功更新!");
         const QString busy = QStringLiteral("服务器忙或网络链接断开,无法完成更新!");
-        QTest::newRow("new draws") << true << body << QString() << true << ok << 4;
-        QTest::newRow("nothing new") << true << QByteArray("没有新的开奖数据\n") << QString() << true << ok << 1;
-        QTest::newRow("transfer failed") << false << QByteArray() << QString() << false << busy << 1;
-        QTest::newRow("empty text") << true << QByteArray() << QString() << false << busy << 1;
+        const QString nothingStored = QStringLiteral("开奖号码未能保存,历史数据没有改动,请稍后重试!");
+        QTest::newRow("new draws") << true << body << QString() << false << true << ok << 4;
+        QTest::newRow("nothing new") << true << QByteArray("没有新的开奖数据\n") << QString() << false << true << ok << 1;
+        QTest::newRow("transfer failed") << false << QByteArray() << QString() << false << false << busy << 1;
+        QTest::newRow("empty text") << true << QByteArray() << QString() << false << false << busy << 1;
         QTest::newRow("one draw cannot be written")
-            << true << body << QStringLiteral("BEFORE INSERT ON 历史记录 WHEN NEW.总期数=2020003") << true
+            << true << body << QStringLiteral("BEFORE INSERT ON 历史记录 WHEN NEW.总期数=2020003") << false << true
             << QStringLiteral("有1期开奖号码未能保存,请稍后重新更新!") << 3;
+        // The whole pass is undone: nothing of it stays, and the answer says so.
         QTest::newRow("statistics cannot be written")
-            << true << body << QStringLiteral("BEFORE UPDATE OF 和值 ON 历史记录 WHEN NEW.总期数=2020003") << true
-            << QStringLiteral("有3期开奖号码未能保存,请稍后重新更新!") << 1;
+            << true << body << QStringLiteral("BEFORE UPDATE OF 和值 ON 历史记录 WHEN NEW.总期数=2020003") << false << false
+            << nothingStored << 1;
+        // The draws before it went with the transaction, and no later draw may commit on its own.
+        QTest::newRow("a draw's write ends the transaction")
+            << true << body << QStringLiteral("BEFORE INSERT ON 历史记录 WHEN NEW.总期数=2020003") << true << false
+            << nothingStored << 1;
+        QTest::newRow("the statistics' write ends the transaction")
+            << true << body << QStringLiteral("BEFORE UPDATE OF 和值 ON 历史记录 WHEN NEW.总期数=2020004") << true << false
+            << nothingStored << 1;
     }
     void downloadAnswers() {
         QFETCH(bool, transferOk);
         QFETCH(QByteArray, body);
         QFETCH(QString, failing);
+        QFETCH(bool, endsTransaction);
         TempDb t = TempDb::make();
         const NumberAttributes a = LoadedAttributes(t.db);
         QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
         if (!failing.isEmpty())
-            t.db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(failing));
+            t.db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(%2, 'disk full'); END")
+                          .arg(failing, endsTransaction ? QStringLiteral("ROLLBACK") : QStringLiteral("ABORT")));
         const QList<QVariantList> before = historyRows(t.db);
         TextFetcher fetcher(body, transferOk);
         ScriptedPrompt prompt;
@@ -334,8 +352,28 @@ private slots:
                      inText);
         }
         t.db.exec(QStringLiteral("DROP TRIGGER IF EXISTS fail"));
-        if (failing.contains(QStringLiteral("UPDATE"))) QCOMPARE(historyRows(t.db), before);  // nothing half-written
+        if (!out.succeeded) QCOMPARE(historyRows(t.db), before);  // nothing half-written
         else QCOMPARE(historyRows(t.db), freshlyComputed(t.db, a));
+    }
+
+    // The counts of a pass that SQLite undid are the true ones: nothing was stored.
+    void undoneImportCountsNothing() {
+        TempDb t = TempDb::make();
+        const NumberAttributes a = LoadedAttributes(t.db);
+        QVERIFY(SaveDrawRecord(t.db, a, 2020001, {1, 2, 3, 4, 5}));
+        t.db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON 历史记录 WHEN NEW.总期数=2020003 "
+                                 "BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END"));
+        const DrawText text(NormalizeDrawText(QString::fromLatin1(
+            linesOf({{2020002, {3, 8, 15, 19, 22}}, {2020003, {1, 2, 3, 4, 6}}, {2020004, {6, 7, 8, 9, 10}}}))));
+        const ImportResult r = ImportDrawText(t.db, a, text);
+        QVERIFY(r.aborted);
+        QCOMPARE(r.stored, 0);
+        QCOMPARE(r.added, 0);
+        QCOMPARE(r.failed, 3);
+        QCOMPARE(r.latestAfter, 2020001);
+        QCOMPARE(r.error, QStringLiteral("disk full"));
+        QVERIFY(!Transaction::broken(t.db));  // the connection is sound again for the next stage
+        QVERIFY(SaveDrawRecord(t.db, a, 2020002, {3, 8, 15, 19, 22}));
     }
 
     // The text arrived, but the pass could not even start: that is no success.

@@ -93,6 +93,76 @@ private slots:
         again.commit();
     }
 
+    // A statement that fails inside a transaction: refused alone while the transaction
+    // lives, or, when SQLite undoes the whole transaction (as on a full disk or an I/O
+    // error), the end of the stage: nothing of it may be stored, before or after.
+    void failedStatementInsideATransaction_data() {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<bool>("endsTransaction");
+        QTest::newRow("refused") << QStringLiteral("ABORT") << false;
+        QTest::newRow("transaction undone") << QStringLiteral("ROLLBACK") << true;
+    }
+    void failedStatementInsideATransaction() {
+        QFETCH(QString, raise);
+        QFETCH(bool, endsTransaction);
+        TempDb t = TempDb::make();
+        auto count = [&] { return t.db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录")).toInt(); };
+        t.db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON 历史记录 WHEN NEW.总期数=2020003 "
+                                 "BEGIN SELECT RAISE(%1, 'disk full'); END").arg(raise));
+        {
+            Transaction outer(t.db);
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+            {
+                Transaction one(t.db);
+                t.addDraw(2020002, {1, 2, 3, 4, 6});
+                one.commit();
+            }
+            {
+                Transaction one(t.db);
+                QVERIFY_THROWS_EXCEPTION(DbError, t.addDraw(2020003, {1, 2, 3, 4, 7}));
+            }
+            QCOMPARE(Transaction::broken(t.db), endsTransaction);
+            if (endsTransaction) {
+                // Every later statement fails with the first failure's reason, no savepoint
+                // opens (outside a transaction it would begin and commit one), and so does the commit.
+                try {
+                    t.addDraw(2020004, {1, 2, 3, 4, 8});
+                    QFAIL("a statement ran after SQLite had undone its transaction");
+                } catch (const DbError& e) {
+                    QCOMPARE(e.message(), QStringLiteral("disk full"));
+                }
+                QVERIFY_THROWS_EXCEPTION(DbError, Transaction{t.db});
+                QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+            } else {
+                t.addDraw(2020004, {1, 2, 3, 4, 8});
+                outer.commit();
+            }
+        }
+        QCOMPARE(count(), endsTransaction ? 0 : 3);
+        // Once the stage has ended, the connection works as before.
+        QVERIFY(!Transaction::broken(t.db));
+        {
+            Transaction again(t.db);
+            t.addDraw(2020005, {1, 2, 3, 4, 9});
+            again.commit();
+        }
+        QCOMPARE(count(), endsTransaction ? 1 : 4);
+    }
+
+    // However the transaction went, a savepoint never begins one of its own.
+    void savepointNeverBeginsATransaction() {
+        TempDb t = TempDb::make();
+        {
+            Transaction outer(t.db);
+            t.addDraw(2020001, {1, 2, 3, 4, 5});
+            QSqlQuery(t.db.handle()).exec(QStringLiteral("ROLLBACK"));  // ended behind the layer's back
+            QVERIFY_THROWS_EXCEPTION(DbError, Transaction{t.db});
+            QVERIFY(Transaction::broken(t.db));
+            QVERIFY_THROWS_EXCEPTION(DbError, t.addDraw(2020002, {1, 2, 3, 4, 6}));
+        }
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录")).toInt(), 0);
+    }
+
     void errorCarriesStatementAndMessage() {
         TempDb t = TempDb::make();
         t.addDraw(2020001, {1, 2, 3, 4, 5});

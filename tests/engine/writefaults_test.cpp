@@ -1,0 +1,142 @@
+// Every bet-engine stage under a failing write or sync at each of its writes in
+// turn: the database is left as before or as after the stage, never between.
+
+#include "engine/betpage.h"
+#include "engine/conditiontable.h"
+#include "history/attributes.h"
+#include "support/faultstage.h"
+#include "support/testdb.h"
+
+#include <QTest>
+
+using namespace pk;
+using namespace pk::test;
+
+namespace {
+
+constexpr int kFewPages = 2;
+constexpr int kFirst = 2026001;
+constexpr int kDrawn = 2026030;  // the latest stored draw, with bets to check
+constexpr int kNext = 2026031;   // the next issue, with the bets of eleven numbers
+
+void writeBets(Db& db, int issue, const std::vector<int>& picked) {
+    WriteGeneratedBets(db, issue, EnumerateBets(NumberPick::from(picked, {}), noProgress(), 0, 0), false);
+}
+
+// Thirty draws with their statistics, the bets of eight numbers for the latest
+// one and the 462 bets of eleven numbers for the next, over several pages.
+void betsAndHistory(Db& db) {
+    Transaction t(db);
+    for (int i = 0; i < 30; ++i) {
+        const int a = 1 + i % 14, b = a + 1 + i % 3, c = b + 1 + i % 2, d = c + 1, e = d + 1 + i % 2;
+        db.exec(QStringLiteral("INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"),
+                {kFirst + i, a, b, c, d, e});
+    }
+    ComputeDrawStatistics(db, LoadedAttributes(db), kFirst, kDrawn);
+    writeBets(db, kDrawn, {1, 3, 5, 7, 9, 11, 13, 15});
+    writeBets(db, kNext, {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
+    // Narrower sums and spans than shipped, so the filters refuse some bets.
+    db.exec(QStringLiteral("UPDATE 参数表 SET 值=CASE WHEN 参数 BETWEEN 1040 AND 1060 THEN 1 ELSE 0 END "
+                           "WHERE 参数>=1000 AND 参数<2000"));
+    db.exec(QStringLiteral("UPDATE 参数表 SET 值=CASE WHEN 参数 BETWEEN 2008 AND 2016 THEN 1 ELSE 0 END "
+                           "WHERE 参数>=2000 AND 参数<3000"));
+    t.commit();
+}
+
+// One click of a bet-page operation, with the answers the player gives.
+StageOutcome betOperation(Db& db, int index, BetPageInputs in, std::deque<std::optional<QString>> inputs = {}) {
+    ScriptedPrompt prompt;
+    prompt.inputs = std::move(inputs);
+    OperationReport report;
+    BetOperations ops(db, prompt, report);
+    const OperationResult r = ops.run(index, std::move(in));
+    return {!r.failed && r.ran, prompt.shown.empty() ? QString() : prompt.texts().last()};
+}
+
+FaultStage engineStage(const QString& name) {
+    FaultStage s;
+    s.saysNothingStored = [](const QString& m) { return m.contains(QStringLiteral("出错！本步没有保存任何改动。")); };
+    if (name == QLatin1String("generation")) {
+        // Nine numbers for the next issue, its 462 earlier bets deleted first.
+        s.run = [](std::optional<Db>& db, const QString&) {
+            BetPageInputs in;
+            in.picked = {1, 2, 3, 5, 8, 13, 17, 19, 22};
+            return betOperation(*db, int(BetOperation::Generate), in, {QString::number(kNext)});
+        };
+    } else if (name == QLatin1String("filter and reduce")) {
+        s.run = [](std::optional<Db>& db, const QString&) {
+            BetPageInputs in;
+            in.ticked[1] = in.ticked[2] = in.ticked[5] = true;
+            in.guaranteeType = 1;
+            in.gridIssueText = QString::number(kNext);
+            Db& d = *db;
+            in.saveAttributes = [&d] { SaveNumberAttributes(d, LoadedAttributes(d)); };
+            return betOperation(d, int(BetOperation::FilterReduce), in);
+        };
+    } else if (name == QLatin1String("final pick")) {
+        s.run = [](std::optional<Db>& db, const QString&) {
+            BetPageInputs in;
+            in.gridIssueText = QString::number(kNext);
+            return betOperation(*db, int(BetOperation::FinalPick), in, {QStringLiteral("5")});
+        };
+    } else if (name == QLatin1String("draw check")) {
+        s.run = [](std::optional<Db>& db, const QString&) {
+            BetPageInputs in;
+            in.gridIssueText = QString::number(kDrawn);
+            return betOperation(*db, int(BetOperation::DrawCheck), in);
+        };
+    } else if (name == QLatin1String("deletion")) {
+        s.run = [](std::optional<Db>& db, const QString&) { return betOperation(*db, int(BetOperation::DeleteAll), {}); };
+    } else if (name == QLatin1String("range update")) {
+        // 修改条件 on the sums: the block cleared, then 30..60 allowed.
+        s.run = [](std::optional<Db>& db, const QString&) {
+            ScriptedPrompt prompt;
+            const ConditionEdit e = EditConditionRange(*db, prompt, 1, 0, QStringLiteral("30"), QStringLiteral("60"));
+            return StageOutcome{e.changed, e.message};
+        };
+        s.saysNothingStored = [](const QString& m) {
+            return m.startsWith(QStringLiteral("修改条件") + QString::fromUtf16(kConditionEditNotStored));
+        };
+    }
+    return s;
+}
+
+} // namespace
+
+class WriteFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        FaultyFiles::install();
+        fixture_ = FixtureBytes(betsAndHistory);
+    }
+
+    void stage_data() {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("cachePages");  // 0: SQLite's default; few: pages are written out mid-stage
+        for (const char* stage : {"generation", "filter and reduce", "final pick", "draw check", "deletion", "range update"})
+            for (int cache : {0, kFewPages}) {
+                const char* where = cache ? ", pages written mid-stage" : "";
+                QTest::addRow("%s, disk full%s", stage, where) << QString::fromLatin1(stage) << int(Fault::Full) << cache;
+                QTest::addRow("%s, I/O error%s", stage, where) << QString::fromLatin1(stage) << int(Fault::IoError) << cache;
+            }
+    }
+    void stage() {
+        QFETCH(QString, stage);
+        QFETCH(int, fault);
+        QFETCH(int, cachePages);
+        const FaultStage s = engineStage(stage);
+        QVERIFY(s.run);
+        FaultReport report;
+        CheckWriteFaults(fixture_, s, Fault(fault), report, cachePages);
+        if (QTest::currentTestFailed()) return;
+        qInfo("%s: %d injection points, %d runs failed", QTest::currentDataTag(), report.points, report.failed);
+    }
+
+private:
+    QByteArray fixture_;
+};
+
+QTEST_GUILESS_MAIN(WriteFaultsTest)
+#include "writefaults_test.moc"
