@@ -243,6 +243,36 @@ PickResult PickFinalBets(Db& db, int k, int issue, Progress& progress) {
                                        [&](std::vector<Bet>& bets) { return PickFinalBetsInMemory(k, bets, progress); });
 }
 
+void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteFailed, const std::vector<Bet>& reduced) {
+    Transaction t(db);
+    if (filters) {
+        filters->write();
+        if (deleteFailed) db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 过滤标记<0 AND 总期数=?"), {issue});
+    }
+    if (!reduced.empty()) {
+        // `reduced` is every row of the issue the filters left: mark them all removed in
+        // one statement, then write only the kept and undecided ones.
+        db.exec(QStringLiteral("UPDATE 日志表 SET 缩水标记=-1 WHERE 总期数=?"), {issue});
+        QSqlQuery q = db.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
+        for (const Bet& b : reduced) {
+            if (b.reduceMark < 0) continue;
+            q.bindValue(0, b.seq);
+            q.bindValue(1, b.reduceMark);
+            q.bindValue(2, b.id);
+            Db::run(q);
+        }
+    }
+    db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 缩水标记<0 AND 总期数=?"), {issue});
+    t.commit();
+}
+
+void StoreFinalPick(Db& db, int issue, const std::vector<Bet>& before, const std::vector<Bet>& after) {
+    Transaction t(db);
+    WriteChangedBetMarks(db, before, after);
+    db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 精选标记<0 AND 总期数=?"), {issue});
+    t.commit();
+}
+
 // ---- draw check -----------------------------------------------------------
 
 DrawCheckResult CheckBetsAgainstDraw(Db& db, Prompt& prompt, int issue, Progress& progress) {

@@ -423,8 +423,9 @@ void ConditionPage::enter() {
     if (context().commitHistoryEdit) context().commitHistoryEdit();
     const NumberAnalysis analysis = AnalyseNumbers(context().dbs.main, GetLatestIssue(context().dbs.main) + 1);
     if (onAnalysed_) onAnalysed_(analysis);
-    // With no draw before the issue the analysis has failed: the entry work ends here.
-    if (analysis.outcome == NumberAnalysis::Outcome::NoHistory) return;
+    // With no draw before the issue, or a database error, the analysis has failed: the
+    // entry work ends here.
+    if (analysis.outcome == NumberAnalysis::Outcome::NoHistory || analysis.outcome == NumberAnalysis::Outcome::Failed) return;
     runstate::PumpingProgress progress;
     MarkUnlikelyNumbers(context().dbs.main, *numberState_, progress);
 }

@@ -1,7 +1,9 @@
-#include "engine/betpage.h"
+#include "engine/betoperations.h"
 #include "engine/betview.h"
 #include "engine/conditions.h"
+#include "platform/runstate.h"
 #include "support/betrows.h"
+#include "support/quietreport.h"
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 
@@ -16,34 +18,40 @@ namespace {
 
 using Numbers = QList<int>;
 
-// The page as the drivers see it: records what they show, stops when told.
-class PageReport : public OperationReport {
+// The page as the drivers see it: records what they show; the stop button is
+// pressed after a number of pumps.
+class PageReport : public pk::test::QuietReport {
 public:
-    QString tip;
     QStringList statuses;
-    QList<bool> busy;
+    QList<bool> running;
+    QList<bool> busyWhenRunning;  // the busy flag as setRunning saw it
     QList<bool> views;  // showBetRecords(empty)
     int pumps = 0;
     int stopAfterPumps = -1;
-    bool stopFlag = false;
+    std::function<void()> duringPump;
     double value = 0, maximum = 0;
     bool barShown = false;
     int pageSelected = 0;
+    int commits = 0;
 
-    void setBusy(bool b) override { busy << b; }
-    bool stopRequested() const override { return stopFlag; }
-    void clearStop() override { stopFlag = false; }
+    void setRunning(bool b) override {
+        running << b;
+        busyWhenRunning << runstate::busy();
+    }
     void pump() override {
-        if (++pumps == stopAfterPumps) stopFlag = true;
+        if (++pumps == stopAfterPumps) runstate::setStopRequested(true);
+        if (duringPump) duringPump();
     }
     void showProgress(bool v) override { barShown = v; }
     void setProgressMaximum(double m) override { maximum = m; }
     void setProgressValue(double v) override { value = v; }
     void setStatus(const QString& s) override { statuses << s; }
-    QString tipText() const override { return tip; }
-    void setTipText(const QString& t) override { tip = t; }
     void showBetRecords(bool empty) override { views << empty; }
     void selectBetPage() override { ++pageSelected; }
+    bool commitPendingEdit() override {
+        ++commits;
+        return QuietReport::commitPendingEdit();
+    }
 };
 
 void addAllBets(Db& db, int issue, const std::vector<int>& picked) {
@@ -62,7 +70,7 @@ QString line(int k, int left) { return conditionName(k) + QStringLiteral("：过
 
 } // namespace
 
-class BetPageTest : public QObject {
+class BetOperationsTest : public QObject {
     Q_OBJECT
 private slots:
     void answerNumbers_data();
@@ -90,7 +98,7 @@ private slots:
     void operationTip();
 };
 
-void BetPageTest::answerNumbers_data() {
+void BetOperationsTest::answerNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<int>("value");
@@ -106,7 +114,7 @@ void BetPageTest::answerNumbers_data() {
     QTest::newRow("below 32 bits") << QStringLiteral("-2147483649") << false << 0;
 }
 
-void BetPageTest::answerNumbers() {
+void BetOperationsTest::answerNumbers() {
     QFETCH(QString, text);
     QFETCH(bool, cancelled);
     QFETCH(int, value);
@@ -114,29 +122,32 @@ void BetPageTest::answerNumbers() {
     if (!cancelled) QCOMPARE(DefaultIssueFromGrid(text, 77), text.isEmpty() ? 77 : value);
 }
 
-void BetPageTest::frameAlwaysCloses() {
+void BetOperationsTest::frameAlwaysCloses() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     PageReport report;
     BetOperations ops(t.db, prompt, report);
-    report.stopFlag = true;
-    ops.run(9, {});  // no such operation: only the frame
-    QCOMPARE(report.busy, (QList<bool>{true, false}));
-    QVERIFY(!report.stopFlag);
+    runstate::setStopRequested(true);
+    ops.run(BetOperation(9), {});  // no such operation: only the frame
+    QCOMPARE(report.running, (QList<bool>{true, false}));
+    QCOMPARE(report.busyWhenRunning, (QList<bool>{true, false}));
+    QVERIFY(!runstate::busy());
+    QVERIFY(!runstate::stopRequested());
     QVERIFY(prompt.shown.empty());
 
     // A failing stage: the frame still closes, and the message names the stage.
     t.db.exec(QStringLiteral("DROP TABLE 日志表"));
     prompt.inputs = {QStringLiteral("2026001")};
-    const OperationResult r = ops.run(1, {});
+    const OperationResult r = ops.run(BetOperation::FilterReduce, {});
     QVERIFY(r.failed);
-    QCOMPARE(report.busy, (QList<bool>{true, false, true, false}));
+    QCOMPARE(report.running, (QList<bool>{true, false, true, false}));
+    QVERIFY(!runstate::busy());
     QVERIFY(!report.barShown);
     QCOMPARE(report.statuses.last(), QString());
     QVERIFY(prompt.texts().last().startsWith(QStringLiteral("过滤出错！本步没有保存任何改动。")));
 }
 
-void BetPageTest::generation_data() {
+void BetOperationsTest::generation_data() {
     QTest::addColumn<Numbers>("picked");
     QTest::addColumn<Numbers>("bankers");
     QTest::addColumn<int>("earlier");
@@ -156,7 +167,7 @@ void BetPageTest::generation_data() {
                                  << QStringList{QStringLiteral("号码还没有选取,或者已选的号码个数太少!请先选取号码(在'过滤条件'中)！")};
 }
 
-void BetPageTest::generation() {
+void BetOperationsTest::generation() {
     QFETCH(Numbers, picked);
     QFETCH(Numbers, bankers);
     QFETCH(int, earlier);
@@ -173,7 +184,7 @@ void BetPageTest::generation() {
     BetPageInputs in;
     in.picked.assign(picked.begin(), picked.end());
     in.bankers.assign(bankers.begin(), bankers.end());
-    const OperationResult r = ops.run(0, in);  // the issue prompt proposes the next issue
+    const OperationResult r = ops.run(BetOperation::Generate, in);  // the issue prompt proposes the next issue
     QCOMPARE(r.issue, 2026101);
     QCOMPARE(r.count, present);
     QCOMPARE(CountIssueBets(t.db, 2026101), present);
@@ -182,7 +193,7 @@ void BetPageTest::generation() {
     if (present == 0) QCOMPARE(report.tip, messages.last() + kBlank);
 }
 
-void BetPageTest::generationStopped() {
+void BetOperationsTest::generationStopped() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
@@ -191,17 +202,17 @@ void BetPageTest::generationStopped() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     for (int n = 1; n <= 22; ++n) in.picked.push_back(n);
-    const OperationResult r = ops.run(0, in);
+    const OperationResult r = ops.run(BetOperation::Generate, in);
     QVERIFY(r.stopped);
     QCOMPARE(r.count, 100);
     QCOMPARE(CountIssueBets(t.db, 2026001), 100);
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT min(ID) FROM 日志表")).toInt(), 1);  // an empty table starts at 1
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("初始化已停止!共 100 注！")});
     QCOMPARE(report.maximum, 26335.0);
-    QVERIFY(!report.stopFlag);  // cleared by the frame
+    QVERIFY(!runstate::stopRequested());  // cleared by the frame
 }
 
-void BetPageTest::generationWriteErrorRollsBack() {
+void BetOperationsTest::generationWriteErrorRollsBack() {
     TempDb t = TempDb::make();
     for (int i = 0; i < 30; ++i) addBet(t.db, 2026001, {1, 2, 3, 4, 5}, i + 1);
     t.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 日志表 WHEN NEW.序号=7 "
@@ -213,7 +224,7 @@ void BetPageTest::generationWriteErrorRollsBack() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
-    const OperationResult r = ops.run(0, in);
+    const OperationResult r = ops.run(BetOperation::Generate, in);
     QVERIFY(r.failed);
     QCOMPARE(CountIssueBets(t.db, 2026001), 30);
     const QString shown = prompt.texts().last();
@@ -223,7 +234,7 @@ void BetPageTest::generationWriteErrorRollsBack() {
     QVERIFY(report.tip.startsWith(shown));
 }
 
-void BetPageTest::filterTipAfterWholeRun_data() {
+void BetOperationsTest::filterTipAfterWholeRun_data() {
     QTest::addColumn<QList<int>>("ticked");
     QTest::addColumn<int>("failAt");  // condition whose every code is refused; 0 none
     QTest::addColumn<int>("type");
@@ -248,7 +259,7 @@ void BetPageTest::filterTipAfterWholeRun_data() {
                                                 QStringLiteral("保 3 型缩水完成！缩水后余： 1 注。  ")};
 }
 
-void BetPageTest::filterTipAfterWholeRun() {
+void BetOperationsTest::filterTipAfterWholeRun() {
     QFETCH(QList<int>, ticked);
     QFETCH(int, failAt);
     QFETCH(int, type);
@@ -261,14 +272,13 @@ void BetPageTest::filterTipAfterWholeRun() {
     ScriptedPrompt prompt;
     PageReport report;
     report.tip = QStringLiteral("old text");
-    BetOperations ops(t.db, prompt, report);
+    bool saved = false;
+    BetOperations ops(t.db, prompt, report, [&] { saved = true; });
     BetPageInputs in;
     for (int k : ticked) in.ticked[size_t(k)] = true;
-    in.guaranteeType = type;
+    in.guarantee = GuaranteeType(type);
     in.gridIssueText = QStringLiteral("2026001");
-    bool saved = false;
-    in.saveAttributes = [&] { saved = true; };
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QVERIFY(saved);
     QCOMPARE(r.count, left);
     QCOMPARE(CountIssueBets(t.db, 2026001), left);
@@ -285,7 +295,7 @@ void BetPageTest::filterTipAfterWholeRun() {
     QCOMPARE(report.views.last(), false);
 }
 
-void BetPageTest::historyConditionWithoutDrawIsSkipped() {
+void BetOperationsTest::historyConditionWithoutDrawIsSkipped() {
     TempDb t = TempDb::make();
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7});
     for (int k = 1; k <= 14; ++k) allowAll(t.db, k, true);
@@ -296,9 +306,9 @@ void BetPageTest::historyConditionWithoutDrawIsSkipped() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.ticked[5] = in.ticked[6] = in.ticked[7] = in.ticked[1] = true;
-    in.guaranteeType = 0;
+    in.guarantee = GuaranteeType::Five;
     in.gridIssueText = QStringLiteral("2026001");
-    ops.run(1, in);
+    ops.run(BetOperation::FilterReduce, in);
     QCOMPARE(CountIssueBets(t.db, 2026001), 2);
     QCOMPARE(prompt.texts().first(), QStringLiteral("历史记录不足,邻号过滤失败！"));
     const QStringList lines = report.tip.split(kBlank, Qt::SkipEmptyParts);
@@ -308,7 +318,7 @@ void BetPageTest::historyConditionWithoutDrawIsSkipped() {
     QCOMPARE(lines[0], line(14, 2));
 }
 
-void BetPageTest::filterStopSkipsDeletionAndReduction() {
+void BetOperationsTest::filterStopSkipsDeletionAndReduction() {
     TempDb t = TempDb::make();
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7});
     for (int k = 1; k <= 14; ++k) allowAll(t.db, k, k != 2);
@@ -319,7 +329,7 @@ void BetPageTest::filterStopSkipsDeletionAndReduction() {
     BetPageInputs in;
     for (int k = 1; k <= 14; ++k) in.ticked[size_t(k)] = true;
     in.gridIssueText = QStringLiteral("2026001");
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QVERIFY(r.stopped);
     QVERIFY(prompt.shown.empty());  // no reduction, no closing message
     QCOMPARE(CountIssueBets(t.db, 2026001), 21);  // failed rows not deleted
@@ -327,7 +337,7 @@ void BetPageTest::filterStopSkipsDeletionAndReduction() {
     QCOMPARE(report.tip, conditionName(2) + QStringLiteral("：过滤已停止,余 16 注！") + kBlank + line(1, 21) + kBlank + kBlank);
 }
 
-void BetPageTest::reductionStoppedReportsRowsLeft() {
+void BetOperationsTest::reductionStoppedReportsRowsLeft() {
     TempDb t = TempDb::make();
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7, 8});  // 56 bets
     ScriptedPrompt prompt;
@@ -335,9 +345,9 @@ void BetPageTest::reductionStoppedReportsRowsLeft() {
     report.stopAfterPumps = 3 + 1;  // the pump after the filter stage, then three rows of the reduction
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
-    in.guaranteeType = 2;
+    in.guarantee = GuaranteeType::Three;
     in.gridIssueText = QStringLiteral("2026001");
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QVERIFY(r.stopped);
     const int left = CountIssueBets(t.db, 2026001);
     QCOMPARE(r.count, left);
@@ -348,7 +358,7 @@ void BetPageTest::reductionStoppedReportsRowsLeft() {
     for (const QString& m : prompt.texts()) QVERIFY(!m.contains(QStringLiteral("缩水完成")));
 }
 
-void BetPageTest::reductionTakesEveryRowOfTheIssue() {
+void BetOperationsTest::reductionTakesEveryRowOfTheIssue() {
     // A row without a filter mark (edited outside the program) is never filtered,
     // but it is a bet of the issue: the reduction judges it like any other.
     TempDb t = TempDb::make();
@@ -362,31 +372,31 @@ void BetPageTest::reductionTakesEveryRowOfTheIssue() {
     BetPageInputs in;
     in.ticked[1] = true;
     in.gridIssueText = QStringLiteral("2026001");
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QCOMPARE(r.count, 4);  // 保四型 keeps 3 of the 21 and the unrelated bet
     QCOMPARE(CountIssueBets(t.db, 2026001), 4);
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT 缩水标记 FROM 日志表 WHERE 号码1=15")).toInt(), 4);
     QCOMPARE(prompt.texts().last(), QStringLiteral("保 4 型缩水完成！缩水后余： 4 注。  "));
 }
 
-void BetPageTest::noRowsToFilter() {
+void BetOperationsTest::noRowsToFilter() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
     BetOperations ops(t.db, prompt, report);
-    const OperationResult r = ops.run(1, {});
+    const OperationResult r = ops.run(BetOperation::FilterReduce, {});
     QVERIFY(!r.ran);
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无号码要过滤缩水！请先'初始化'！")});
     QCOMPARE(report.views, QList<bool>{false});
 
     prompt.shown.clear();
     prompt.inputs = {std::nullopt};  // cancelled issue box
-    ops.run(1, {});
+    ops.run(BetOperation::FilterReduce, {});
     QVERIFY(prompt.shown.empty());
 }
 
-void BetPageTest::finalPickDriver_data() {
+void BetOperationsTest::finalPickDriver_data() {
     QTest::addColumn<QString>("wish");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("left");
@@ -406,7 +416,7 @@ void BetPageTest::finalPickDriver_data() {
                              << QStringList{QStringLiteral("现在还没有号码可供挑选！(请先'初始化'然后'过滤缩水'再试.)")};
 }
 
-void BetPageTest::finalPickDriver() {
+void BetOperationsTest::finalPickDriver() {
     QFETCH(QString, wish);
     QFETCH(int, rows);
     QFETCH(int, left);
@@ -421,7 +431,7 @@ void BetPageTest::finalPickDriver() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
-    ops.run(2, in);
+    ops.run(BetOperation::FinalPick, in);
     QCOMPARE(CountIssueBets(t.db, 2026001), left);
     QCOMPARE(CountIssueBets(t.db, 2026002), 1);
     QCOMPARE(prompt.texts(), messages);
@@ -436,7 +446,7 @@ void BetPageTest::finalPickDriver() {
     }
 }
 
-void BetPageTest::drawCheckMessages_data() {
+void BetOperationsTest::drawCheckMessages_data() {
     QTest::addColumn<Numbers>("bet");
     QTest::addColumn<bool>("drawStored");
     QTest::addColumn<QString>("message");
@@ -460,7 +470,7 @@ void BetPageTest::drawCheckMessages_data() {
                              << QString();
 }
 
-void BetPageTest::drawCheckMessages() {
+void BetOperationsTest::drawCheckMessages() {
     QFETCH(Numbers, bet);
     QFETCH(bool, drawStored);
     QFETCH(QString, message);
@@ -475,13 +485,13 @@ void BetPageTest::drawCheckMessages() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
-    ops.run(5, in);
+    ops.run(BetOperation::DrawCheck, in);
     QCOMPARE(prompt.texts(), QStringList{message});
     QCOMPARE(report.tip, tip.isEmpty() ? QStringLiteral("old") : tip + kBlank);
     QCOMPARE(report.statuses.first(), QStringLiteral("开奖核对进行中。。。。。。"));
 }
 
-void BetPageTest::deletion() {
+void BetOperationsTest::deletion() {
     TempDb t = TempDb::make();
     addBet(t.db, 2026001, {1, 2, 3, 4, 5});
     addBet(t.db, 2026002, {1, 2, 3, 4, 5});
@@ -490,19 +500,19 @@ void BetPageTest::deletion() {
     PageReport report;
     report.tip = QStringLiteral("old");
     BetOperations ops(t.db, prompt, report);
-    ops.run(4, {});
+    ops.run(BetOperation::DeleteAll, {});
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 2);
     QCOMPARE(report.tip, QStringLiteral("old"));
     QCOMPARE(prompt.shown.at(0).buttons, BoxButtons::OkCancel);
 
     prompt.answers = {BoxAnswer::Ok};
-    ops.run(4, {});
+    ops.run(BetOperation::DeleteAll, {});
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 0);
     QCOMPARE(report.tip, QStringLiteral("删除记录完成！") + kBlank);
     QCOMPARE(report.views, QList<bool>{true});
 }
 
-void BetPageTest::exportReadBack() {
+void BetOperationsTest::exportReadBack() {
     TempDb t = TempDb::make();
     // Two issues, ordered by 序号 only; equal 序号 in stored order.
     addBet(t.db, 2026002, {1, 2, 3, 4, 5}, 2);
@@ -516,7 +526,7 @@ void BetPageTest::exportReadBack() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.exportPath = path;
-    const OperationResult r = ops.run(3, in);
+    const OperationResult r = ops.run(BetOperation::Export, in);
     QVERIFY(!r.failed);
     QVERIFY(prompt.shown.empty());
     QCOMPARE(pk::test::workbookSheetNames(path), QStringList{QStringLiteral("sheet1")});
@@ -537,12 +547,12 @@ void BetPageTest::exportReadBack() {
 
     // An empty table gives a workbook with its sheet and no data.
     t.db.exec(QStringLiteral("DELETE FROM 日志表"));
-    QVERIFY(!ops.run(3, in).failed);
+    QVERIFY(!ops.run(BetOperation::Export, in).failed);
     QCOMPARE(pk::test::workbookSheetNames(path), QStringList{QStringLiteral("sheet1")});
     QVERIFY(pk::test::readSheet(path, 1)->rows.isEmpty());
 }
 
-void BetPageTest::exportFailure() {
+void BetOperationsTest::exportFailure() {
     TempDb t = TempDb::make();
     addBet(t.db, 2026001, {1, 2, 3, 4, 5});
     QTemporaryDir dir;
@@ -551,17 +561,17 @@ void BetPageTest::exportFailure() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));  // the file is written at close
-    QVERIFY(ops.run(3, in).failed);
+    QVERIFY(ops.run(BetOperation::Export, in).failed);
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！")});
     QCOMPARE(CountIssueBets(t.db, 2026001), 1);
 
     prompt.shown.clear();
     in.exportPath.clear();  // the player cancelled the file dialog
-    QVERIFY(!ops.run(3, in).ran);
+    QVERIFY(!ops.run(BetOperation::Export, in).ran);
     QVERIFY(prompt.shown.empty());
 }
 
-void BetPageTest::betViews() {
+void BetOperationsTest::betViews() {
     TempDb t = TempDb::make();
     addBet(t.db, 2026002, {1, 2, 3, 4, 5}, 1);
     addBet(t.db, 2026001, {6, 7, 8, 9, 10}, 2);
@@ -580,7 +590,7 @@ void BetPageTest::betViews() {
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), QString::fromUtf16(BetGridFormat()[size_t(c)].name));
 }
 
-void BetPageTest::operationTip() {
+void BetOperationsTest::operationTip() {
     QString box;
     box = ComposeOperationTip(box, QStringLiteral("A"), true);
     box = ComposeOperationTip(box, QStringLiteral("B"), true);
@@ -588,5 +598,5 @@ void BetPageTest::operationTip() {
     QCOMPARE(ComposeOperationTip(box, QStringLiteral("C"), false), QStringLiteral("C\r\n\r\n"));
 }
 
-QTEST_GUILESS_MAIN(BetPageTest)
-#include "betpage_test.moc"
+QTEST_GUILESS_MAIN(BetOperationsTest)
+#include "betoperations_test.moc"
