@@ -7,6 +7,8 @@
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 
+#include <QFileInfo>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +98,11 @@ private slots:
     void exportFailure();
     void betViews();
     void operationTip();
+    void secondClickWhileRunning();
+    void closingWriteFails_data();
+    void closingWriteFails();
+    void refusedEdit_data();
+    void refusedEdit();
 };
 
 void BetOperationsTest::answerNumbers_data() {
@@ -596,6 +603,141 @@ void BetOperationsTest::operationTip() {
     box = ComposeOperationTip(box, QStringLiteral("B"), true);
     QCOMPARE(box, QStringLiteral("B\r\n\r\nA\r\n\r\n"));
     QCOMPARE(ComposeOperationTip(box, QStringLiteral("C"), false), QStringLiteral("C\r\n\r\n"));
+}
+
+// A click handled while an operation pumps events starts nothing: the drivers are
+// not re-entrant, and the running operation goes on undisturbed.
+void BetOperationsTest::secondClickWhileRunning() {
+    TempDb t = TempDb::make();
+    ScriptedPrompt prompt;
+    prompt.inputs = {QStringLiteral("2026001")};
+    PageReport report;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
+    QList<bool> refused;
+    report.duringPump = [&] {
+        if (report.pumps == 10) {
+            QVERIFY(runstate::busy());
+            refused << ops.run(BetOperation::DeleteAll, {}).refused;
+            refused << ops.run(BetOperation::Generate, in).refused;
+        }
+    };
+    const OperationResult r = ops.run(BetOperation::Generate, in);
+    QCOMPARE(refused, (QList<bool>{true, true}));
+    QVERIFY(!r.refused);
+    QCOMPARE(r.count, 56);
+    QCOMPARE(CountIssueBets(t.db, 2026001), 56);
+    QCOMPARE(prompt.asked.size(), 1);  // one issue question
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("初始化选号完成!共 56 注！")});
+    QCOMPARE(report.running, (QList<bool>{true, false}));
+    QVERIFY(!runstate::busy());
+}
+
+// A write that fails in the closing step of filter and reduce or of the final
+// pick: the player is told nothing was stored, and the issue's rows are as before.
+void BetOperationsTest::closingWriteFails_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("filter marks") << int(BetOperation::FilterReduce)
+                                  << "BEFORE UPDATE OF 过滤标记 ON 日志表" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("deletion of failed bets") << int(BetOperation::FilterReduce)
+                                             << "BEFORE DELETE ON 日志表 WHEN OLD.过滤标记<0" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("reduction marks") << int(BetOperation::FilterReduce)
+                                     << "BEFORE UPDATE OF 缩水标记 ON 日志表 WHEN NEW.缩水标记>0" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("deletion of reduced bets") << int(BetOperation::FilterReduce)
+                                              << "BEFORE DELETE ON 日志表 WHEN OLD.缩水标记<0" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("final pick marks") << int(BetOperation::FinalPick) << "BEFORE UPDATE OF 精选标记 ON 日志表"
+                                      << "精选号码出错！本步没有保存任何改动。";
+    QTest::newRow("final pick deletion") << int(BetOperation::FinalPick) << "BEFORE DELETE ON 日志表"
+                                         << "精选号码出错！本步没有保存任何改动。";
+}
+
+void BetOperationsTest::closingWriteFails() {
+    QFETCH(int, operation);
+    QFETCH(QString, trigger);
+    QFETCH(QString, message);
+    TempDb t = TempDb::make();
+    addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7, 8});  // 56 bets
+    allowAll(t.db, 1, true);
+    t.db.exec(QStringLiteral("UPDATE 参数表 SET 值=0 WHERE 参数>=1000 AND 参数<1020"));  // some sums fail
+    const auto rows = [&t] {
+        QStringList r;
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT * FROM 日志表 ORDER BY ID"));
+        while (q.next()) {
+            QStringList f;
+            for (int c = 0; c < q.record().count(); ++c) f << q.value(c).toString();
+            r << f.join(QLatin1Char(','));
+        }
+        return r;
+    };
+    const QStringList before = rows();
+    t.db.exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(trigger));
+    ScriptedPrompt prompt;
+    // The issue of filter and reduce, the wish of the final pick.
+    prompt.inputs = {operation == int(BetOperation::FilterReduce) ? QStringLiteral("2026001") : QStringLiteral("10")};
+    PageReport report;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.ticked[1] = true;
+    in.gridIssueText = QStringLiteral("2026001");
+    const OperationResult r = ops.run(BetOperation(operation), in);
+    QVERIFY(r.failed);
+    QCOMPARE(rows(), before);
+    const QString shown = prompt.texts().last();
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("disk full")));
+    for (const QString& m : prompt.texts()) QVERIFY2(!m.contains(QStringLiteral("缩水完成")) && !m.contains(QStringLiteral("精心挑选")), qPrintable(m));
+    QVERIFY(report.tip.startsWith(shown));
+    QCOMPARE(report.views.last(), false);
+    QCOMPARE(report.running, (QList<bool>{true, false}));
+}
+
+// A pending grid edit the grid refuses: the export stops there, the draw check runs
+// on the stored bets and says so.
+void BetOperationsTest::refusedEdit_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("export, edit stored") << int(BetOperation::Export) << false << QStringList{} << "old";
+    QTest::newRow("export, edit refused") << int(BetOperation::Export) << true << QStringList{} << "old";
+    const QString hit = QStringLiteral("开奖核对完成！最好成绩为：中2个号码！");
+    QTest::newRow("draw check, edit stored") << int(BetOperation::DrawCheck) << false << QStringList{hit} << hit + kBlank;
+    QTest::newRow("draw check, edit refused") << int(BetOperation::DrawCheck) << true
+                                              << QStringList{kCheckedStoredBets + QStringLiteral("\r\n") + hit}
+                                              << kCheckedStoredBets + QStringLiteral("\r\n") + hit + kBlank;
+}
+
+void BetOperationsTest::refusedEdit() {
+    QFETCH(int, operation);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, tip);
+    TempDb t = TempDb::make();
+    t.addDraw(2026001, {1, 2, 3, 4, 5});
+    addBet(t.db, 2026001, {1, 2, 7, 8, 9});
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    PageReport report;
+    report.tip = QStringLiteral("old");
+    report.editRefused = refused;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.gridIssueText = QStringLiteral("2026001");
+    in.exportPath = dir.filePath(QStringLiteral("bets.xlsx"));
+    const OperationResult r = ops.run(BetOperation(operation), in);
+    QCOMPARE(report.commits, 1);
+    QCOMPARE(prompt.texts(), messages);
+    QCOMPARE(report.tip, tip);
+    if (operation == int(BetOperation::Export)) {
+        QCOMPARE(r.ran, !refused);
+        QCOMPARE(QFileInfo::exists(in.exportPath), !refused);
+    } else {
+        QVERIFY(r.ran);
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT 买中号码个数 FROM 日志表")).toInt(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(BetOperationsTest)
