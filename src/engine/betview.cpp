@@ -15,10 +15,11 @@ const QString kColumns = QStringLiteral("序号,总期数,号码1,号码2,号码
 } // namespace
 
 void ShowBetRecords(GridModel& model, Db& db, bool empty) {
-    // 99999 is no issue: the grid keeps its columns and shows no row.
+    // 99999 is no issue: the grid keeps its columns and shows no row. The key comes
+    // last, for the grid's edits; the grid does not show it.
     const QString sql = empty
-        ? QStringLiteral("SELECT %1 FROM 日志表 WHERE 总期数=99999 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns)
-        : QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns);
+        ? QStringLiteral("SELECT %1,ID FROM 日志表 WHERE 总期数=99999 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns)
+        : QStringLiteral("SELECT %1,ID FROM 日志表 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns);
     model.setSource(db, sql);
 }
 

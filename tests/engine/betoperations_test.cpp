@@ -586,13 +586,15 @@ void BetOperationsTest::betViews() {
     GridModel model;
     ShowBetRecords(model, t.db, false);
     QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(model.columnCount(), 8);
+    QCOMPARE(model.columnCount(), 9);  // the eight columns, then the key
+    QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    QCOMPARE(model.data(model.index(0, 8)).toInt(), 3);
     QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("买中号码个数"));
     QCOMPARE(model.data(model.index(0, 2)).toInt(), 11);
     QCOMPARE(model.data(model.index(2, 1)).toInt(), 2026002);
     ShowBetRecords(model, t.db, true);
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 8);
+    QCOMPARE(model.columnCount(), 9);
     for (int c = 0; c < 8; ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), QString::fromUtf16(BetGridFormat()[size_t(c)].name));
 }
