@@ -82,6 +82,10 @@ BetEdit StoreBetEdit(Db& db, qint64 id, int column, const QString& text) {
     }
 }
 
+int BetGridModel::columnCount(const QModelIndex& parent) const {
+    return std::min(GridModel::columnCount(parent), 8);
+}
+
 Qt::ItemFlags BetGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = GridModel::flags(index);
     if (index.isValid() && index.column() < 8 && record().indexOf(QStringLiteral("ID")) >= 0) f |= Qt::ItemIsEditable;
@@ -102,7 +106,7 @@ bool BetGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (idColumn < 0) return false;
     // Leaving a cell unchanged hands nothing on.
     if (data(index, Qt::EditRole).toString() == value.toString()) return true;
-    const qint64 id = GridModel::data(this->index(index.row(), idColumn), Qt::EditRole).toLongLong();
+    const qint64 id = GridModel::record(index.row()).value(idColumn).toLongLong();
     const BetEdit e = StoreBetEdit(db_, id, index.column(), value.toString());
     if (!e.stored) {
         refusal_ = e.refusal;

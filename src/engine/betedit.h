@@ -31,12 +31,14 @@ struct BetEdit {
 BetEdit StoreBetEdit(Db& db, qint64 id, int column, const QString& text);
 
 // The bet grid's model: the full or empty view (ShowBetRecords), whose eight
-// columns can be edited through StoreBetEdit. The key column ID follows them.
+// columns can be edited through StoreBetEdit. The key ID that follows them in the
+// view is read for the edits and not shown.
 class BetGridModel : public GridModel {
     Q_OBJECT
 public:
     explicit BetGridModel(Db& db, QObject* parent = nullptr) : GridModel(parent), db_(db) {}
 
+    int columnCount(const QModelIndex& parent = {}) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -8,6 +8,7 @@
 #include "engine/pages/conditionpage.h"
 #include "history/pages/chartpage.h"
 #include "history/pages/historypage.h"
+#include "history/analysis.h"
 #include "history/upkeep.h"
 #include "history/window.h"
 #include "platform/paths.h"
@@ -81,7 +82,8 @@ void MainWindow::buildWindow() {
     history_ = new HistoryPage(context_, mainFrame_);
     chart_ = new ChartPage(context_, mainFrame_);
     condition_ = new ConditionPage(context_, mainFrame_);
-    bet_ = new BetPage(context_, mainFrame_);
+    bet_ = new BetPage(context_, *condition_, mainFrame_);
+    condition_->setOnAnalysed([this](const NumberAnalysis& a) { bet_->showReferenceLists(a); });
     tools_ = new ToolsPage(context_, mainFrame_);
     about_ = new AboutPage(context_, mainFrame_);
     pages_ = {news_, history_, chart_, condition_, bet_, tools_, about_};
@@ -178,6 +180,7 @@ MainWindow::LoadResult MainWindow::load() {
 
         step(15);
         OpenDatabases(dbs_, programDir_);
+        bet_->BindBetGrid();
 
         step(16);
         window_->setCaptionText(captionText());

@@ -96,7 +96,7 @@ private slots:
         BetGridModel m(t.db);
         ShowBetRecords(m, t.db, false);
         QVERIFY(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
-        QVERIFY(!(m.flags(m.index(0, 8)) & Qt::ItemIsEditable));
+        QCOMPARE(m.columnCount(), 8);  // the key is read, not shown
         QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
         QSignalSpy refusedSignal(&m, &BetGridModel::editRefused);
 
