@@ -34,6 +34,14 @@ int colours(const QImage& img) {
     return int(seen.size());
 }
 
+// Pixels of exactly that colour.
+int pixelsOf(const QImage& img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    return n;
+}
+
 // Runs a program in a process group of its own and ends the whole group when
 // it goes out of scope: a failed check must not leave the X server or the
 // program behind (killing xvfb-run alone orphans both).
@@ -160,6 +168,11 @@ private slots:
             QVERIFY2(colours(img) > 8, qPrintable(QStringLiteral("page %1 looks blank").arg(i)));
             shots << img;
         }
+        // The condition page shows its two legends and the three zone colours; the bet
+        // page its bet grid, a large white field.
+        for (QRgb c : {qRgb(0, 192, 0), qRgb(192, 0, 0), qRgb(255, 128, 128), qRgb(128, 128, 255), qRgb(192, 0, 192)})
+            QVERIFY2(pixelsOf(shots[3], c) > 100, qPrintable(QStringLiteral("colour %1 missing on the condition page").arg(c, 0, 16)));
+        QVERIFY2(pixelsOf(shots[4], qRgb(255, 255, 255)) > shots[4].width() * shots[4].height() / 12, "no bet grid");
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);
