@@ -45,6 +45,7 @@ public:
     void setTipText(const QString& t) override { tip = t; }
     void setRunning(bool) override {}
     void pump() override {}
+    void pumpHoldingInput() override {}
     void showProgress(bool) override {}
     void setProgressMaximum(double) override {}
     void setProgressValue(double) override {}
@@ -106,9 +107,12 @@ int run(const bench::Args& args) {
         qint64 filtered = 0;
         double countMs = 0;
         report.atReduction = [&] {
+            // The filters write nothing before the operation's end: the newest tip line
+            // ("...过滤后余 N 注！") holds what they left.
             QElapsedTimer c;
             c.start();
-            filtered = pk::CountIssueBets(db, issue);
+            const QString newest = report.tip.section(QStringLiteral("\r\n"), 0, 0);
+            filtered = newest.section(QStringLiteral("余 "), 1).section(QLatin1Char(' '), 0, 0).toLongLong();
             countMs = bench::msSince(c);
         };
         report.reductionStart = -1;

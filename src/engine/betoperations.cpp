@@ -33,6 +33,22 @@ private:
     bool follow_;
 };
 
+// Inside a stage's write: painting goes on, input waits. With `base` set the bar
+// follows the rows written, counted from it.
+class WriteProgress : public Progress {
+public:
+    explicit WriteProgress(OperationReport& report, std::optional<qint64> base = std::nullopt)
+        : report_(report), base_(base) {}
+    void step(qint64 done, qint64) override {
+        if (base_) report_.setProgressValue(static_cast<double>(*base_ + done));
+        report_.pumpHoldingInput();
+    }
+
+private:
+    OperationReport& report_;
+    std::optional<qint64> base_;
+};
+
 // The bar from 0 of `maximum` under the stage's caption.
 void showBar(OperationReport& report, double maximum, const QString& caption) {
     report.setProgressMaximum(maximum);
@@ -186,12 +202,16 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
                                         BoxIcon::Information, BoxButtons::YesNo, QStringLiteral("信息提示")) == BoxAnswer::Yes;
     const qint64 base = deleteEarlier ? 0 : existing;
 
-    RowProgress rows(report_, true);
+    // The sets are found in memory (pumping, so 停止 works); the bar follows the rows as
+    // they are written, from the issue's kept rows on.
+    RowProgress rows(report_, false);
     bool stopped = false;
     const std::vector<BetNumbers> bets = EnumerateBets(pick, rows, base, static_cast<qint64>(maximum), &stopped);
     stageIssue_ = issue;
-    res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier);
+    WriteProgress writing(report_, base);
+    res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier, writing);
     stored_ = true;
+    report_.pump();
     res.ran = true;
     res.stopped = stopped;
     prompt_.message(QStringLiteral("%1%2 注！").arg(stopped ? QStringLiteral("初始化已停止!共 ") : QStringLiteral("初始化选号完成!共 ")).arg(res.count),
@@ -213,10 +233,11 @@ struct BetOperations::FilterLoop {
 void BetOperations::filterLoop(const BetPageInputs& in, int issue, FilterLoop& loop) {
     showBar(report_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
     RowProgress rows(report_, false);
-    loop.run.emplace(db_, issue);
     // Every row of the issue as stored, so the rows the filters leave are known
     // before anything is written: the whole operation writes once, at its end.
     loop.stored = LoadIssueBets(db_, issue);
+    loop.run.emplace(db_, issue, loop.stored);
+    report_.pump();
     QString tip;
     for (int k = 1; k <= kConditionCount; ++k) {
         loop.bar = k;
@@ -291,8 +312,10 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
     // Closing, also after a stop and for an issue without rows: everything the
     // operation changed is written here, in one transaction.
     stage_ = QStringLiteral("过滤缩水");
-    StoreFilterAndReduction(db_, issue, loop.run ? &*loop.run : nullptr, !loop.stop, loop.reduced);
+    WriteProgress writing(report_);
+    StoreFilterAndReduction(db_, issue, loop.run ? &*loop.run : nullptr, !loop.stop, loop.reduced, writing);
     stored_ = true;
+    report_.pump();
     res.stopped = loop.stop || loop.reduction.stopped;
     res.count = loop.reduction.stopped ? CountIssueBets(db_, issue) : loop.remaining;
     if (n == 4 || n == 3) {

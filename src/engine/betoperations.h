@@ -35,6 +35,10 @@ public:
     virtual void setRunning(bool running) = 0;
     // Once per row of a long loop: the page processes pending events (on a time slice).
     virtual void pump() = 0;
+    // Inside a stage's write, every few hundred rows: the page keeps painting and its
+    // timers running (on a time slice), but holds input back until the write has
+    // ended, so nothing can join the write's open transaction.
+    virtual void pumpHoldingInput() = 0;
     virtual void showProgress(bool visible) = 0;
     virtual void setProgressMaximum(double maximum) = 0;
     virtual void setProgressValue(double value) = 0;

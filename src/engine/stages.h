@@ -36,7 +36,9 @@ std::vector<BetNumbers> EnumerateBets(const NumberPick& pick, Progress& progress
 // Adds the bets for the issue, 序号 1.. in order, IDs after the largest stored
 // ID (taken before any deletion), 过滤标记 0; with deleteEarlier the issue's
 // earlier rows go first. One transaction. Returns the rows the issue holds.
-int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, bool deleteEarlier);
+// progress.step after every few thousand rows (a write is never stopped).
+int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, bool deleteEarlier,
+                       Progress& progress = noProgress());
 
 struct ReduceResult {
     int kept = 0;
@@ -69,8 +71,10 @@ PickResult PickFinalBets(Db& db, int k, int issue, Progress& progress = noProgre
 // failed a filter (with `deleteFailed`: not after a stop), the reduction marks of
 // `reduced` (every row the filters left, when the reduction ran; rows it removed
 // are marked -1) and the deletion of the issue's rows marked removed. A failure
-// leaves the issue's rows as they were.
-void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteFailed, const std::vector<Bet>& reduced);
+// leaves the issue's rows as they were. progress.step between the statements and
+// every few hundred rows (a write is never stopped).
+void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteFailed, const std::vector<Bet>& reduced,
+                             Progress& progress = noProgress());
 
 // The closing write of the final pick, one transaction: the marks and 序号 that
 // changed from `before`, then the deletion of the issue's rows not picked.

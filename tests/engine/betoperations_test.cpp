@@ -331,7 +331,7 @@ void BetOperationsTest::filterStopSkipsDeletionAndReduction() {
     for (int k = 1; k <= 14; ++k) allowAll(t.db, k, k != 2);
     ScriptedPrompt prompt;
     PageReport report;
-    report.stopAfterPumps = 21 + 5;  // condition 1 over all 21 bets, then five rows of condition 2
+    report.stopAfterPumps = 1 + 21 + 5;  // the pump after loading, condition 1 over all 21 bets, then five rows of condition 2
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     for (int k = 1; k <= 14; ++k) in.ticked[size_t(k)] = true;
@@ -349,7 +349,7 @@ void BetOperationsTest::reductionStoppedReportsRowsLeft() {
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7, 8});  // 56 bets
     ScriptedPrompt prompt;
     PageReport report;
-    report.stopAfterPumps = 3 + 1;  // the pump after the filter stage, then three rows of the reduction
+    report.stopAfterPumps = 1 + 1 + 3;  // the pumps after loading and after the filter stage, then three rows of the reduction
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.guarantee = GuaranteeType::Three;

@@ -101,6 +101,12 @@ public:
         QCoreApplication::processEvents();
         slice_.start();
     }
+    void pumpHoldingInput() override {
+        if (slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
+        flush();
+        runstate::pumpHoldingInput();
+        slice_.start();
+    }
     void showProgress(bool visible) override {
         flush();
         page_.progress_->setVisible(visible);

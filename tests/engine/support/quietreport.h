@@ -12,6 +12,7 @@ public:
 
     void setRunning(bool) override {}
     void pump() override {}
+    void pumpHoldingInput() override {}
     void showProgress(bool) override {}
     void setProgressMaximum(double) override {}
     void setProgressValue(double) override {}
