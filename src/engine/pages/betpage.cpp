@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace pk {
 
@@ -113,9 +114,18 @@ public:
     }
     void setProgressMaximum(double maximum) override { page_.progress_->setMaximum(int(nearest(maximum))); }
     void setProgressValue(double value) override {
+        // A row loop sets the value on every row: the bar takes the latest one at the next
+        // turn of the event loop (a pump, or the message box that follows the loop).
         pending_ = int(nearest(value));
-        // A row loop sets the value on every row; the bar follows at the pace of the pumps.
-        if (!slice_.isValid() || slice_.elapsed() >= kPumpSliceMs) flush();
+        if (!slice_.isValid()) {
+            flush();
+        } else if (!flushQueued_) {
+            flushQueued_ = true;
+            QTimer::singleShot(0, &page_, [this] {
+                flushQueued_ = false;
+                flush();
+            });
+        }
     }
     void setStatus(const QString& caption) override {
         page_.betsFrame_->setTitle(caption);
@@ -148,6 +158,7 @@ private:
     std::unique_ptr<runstate::PumpScope> scope_;
     QElapsedTimer slice_;
     std::optional<int> pending_;
+    bool flushQueued_ = false;
     bool stageBegun_ = false;
 };
 
@@ -208,6 +219,7 @@ BetPage::BetPage(PageContext& context, ConditionPage& conditions, QWidget* paren
     grid_->setObjectName(QStringLiteral("TDBGridNumber367"));
     grid_->setAccessibleName(QStringLiteral("投注号码"));
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     applyGridFormat();
@@ -361,11 +373,24 @@ QString BetPage::exportPath() {
             issue = 0;
         }
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QString proposed = QDir(folder).filePath(QStringLiteral("第%1期投注号码.xlsx").arg(issue));
-    QString path = askExportPath_ ? askExportPath_(proposed)
-                                  : QFileDialog::getSaveFileName(this, QStringLiteral("导出"), proposed,
-                                                                 QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    QString path;
+    if (askExportPath_) {
+        path = askExportPath_(proposed);
+    } else {
+        QFileDialog dialog(this, QStringLiteral("导出"), proposed, QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+        dialog.selectFile(proposed);
+        dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存在："));
+        dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+        dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+        dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+    }
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
     return path;
 }

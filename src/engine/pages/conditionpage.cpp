@@ -180,13 +180,13 @@ void ConditionPage::buildPicker() {
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf16(modes[i]), f);
         o->setObjectName(indexedName("OptionNumberChose", i));
-        place(o, TwipRect{float(optionLeft[i]), 330, 1140, 300});
+        place(o, TwipRect{float(optionLeft[i]), 375, 1140, 300});
         pickMode_->addButton(o, i);
         auto* l = new ClickLabel(f);
         l->setObjectName(indexedName("LabelNumberCOLOR", i));
         l->setAccessibleName(QString::fromUtf16(modes[i]) + QStringLiteral("的颜色"));
         paintSwatch(l, legend[i]);
-        place(l, TwipRect{float(optionLeft[i] + 1170), 360, 390, 240});
+        place(l, TwipRect{float(optionLeft[i] + 1170), 405, 390, 240});
         numberLegend_[std::size_t(i)] = l;
         connect(l, &ClickLabel::clicked, this, [this, i] {
             if (QAbstractButton* o = pickMode_->button(i); o && o->isEnabled()) o->setChecked(true);
@@ -203,7 +203,7 @@ void ConditionPage::buildPicker() {
     analyse_ = new QxButton(f);
     analyse_->setObjectName(QStringLiteral("qxButtons_NumberFenxi"));
     analyse_->setCaption(QStringLiteral("分析..."));
-    place(analyse_, TwipRect{4230, 270, 1005, 390});
+    place(analyse_, TwipRect{4230, 330, 1005, 390});
     connect(analyse_, &QxButton::Click, this, [this] {
         if (context().showNumberAnalysis) context().showNumberAnalysis();
     });
@@ -241,18 +241,18 @@ void ConditionPage::buildZones() {
     QWidget* f = dingyQJ_;
     zoneOption_ = new QButtonGroup(this);
     const char16_t* names[3] = {u"区间I", u"区间II", u"区间III"};
-    const int optionLeft[3] = {150, 1470, 2850};
+    const int optionLeft[3] = {150, 1560, 2970};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf16(names[i]), f);
         o->setObjectName(indexedName("OptionQuJianDingYi", i));
-        place(o, TwipRect{float(optionLeft[i]), 330, 930, 300});
+        place(o, TwipRect{float(optionLeft[i]), 375, 870, 300});
         zoneOption_->addButton(o, i);
         auto* l = new ClickLabel(f);
         l->setObjectName(indexedName("LabelQuJianCOLOR", i));
         l->setAccessibleName(QString::fromUtf16(names[i]) + QStringLiteral("的颜色"));
         l->setToolTip(QStringLiteral("区间号码图例"));
         paintSwatch(l, kZoneColors[std::size_t(i)]);
-        place(l, TwipRect{float(optionLeft[i] + 960), 360, 330, 240});
+        place(l, TwipRect{float(optionLeft[i] + 900), 405, 330, 240});
         zoneLegend_[std::size_t(i)] = l;
         connect(l, &ClickLabel::clicked, this, [this, i] { zoneOption_->button(i)->setChecked(true); });
     }
@@ -261,7 +261,7 @@ void ConditionPage::buildZones() {
     resetZones_ = new QxButton(f);
     resetZones_->setObjectName(QStringLiteral("qxButtons_HCLSqujian"));
     resetZones_->setCaption(QStringLiteral("重设"));
-    place(resetZones_, TwipRect{4380, 270, 855, 390});
+    place(resetZones_, TwipRect{4380, 330, 855, 390});
     connect(resetZones_, &QxButton::Click, this, [this] { qxButtons_HCLSqujian_Click(); });
 
     for (int i = 0; i < 22; ++i) {
