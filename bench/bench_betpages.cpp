@@ -72,7 +72,7 @@ struct Watch {
         lastMove = -1;
         measuring = true;
         const double start = lastTurn;
-        button->click();
+        emit button->Click();
         painted->repaint();
         turn();
         measuring = false;
@@ -108,10 +108,10 @@ int run(const bench::Args& args) {
         QApplication::processEvents();
 
         // 22 numbers; zones I, II and III hold numbers, so conditions 12 to 14 are enabled too.
-        for (int i = 0; i < 22; ++i) conditions.numberButton(i)->click();
+        for (int i = 0; i < 22; ++i) emit conditions.numberButton(i)->Click();
         for (int i = 0; i < 22; ++i) {
             conditions.findChild<QRadioButton*>(pk::indexedName("OptionQuJianDingYi", i / 8))->setChecked(true);
-            if (conditions.zoneButton(i)->BackColor() == pk::ZoneColorNone) conditions.zoneButton(i)->click();
+            if (conditions.zoneButton(i)->BackColor() == pk::ZoneColorNone) emit conditions.zoneButton(i)->Click();
         }
         for (int k = 1; k <= 14; ++k) conditions.conditionCheck(k)->setChecked(true);
         conditions.findChild<QRadioButton*>(QStringLiteral("OptionSuoSuiLeiXing(1)"))->setChecked(true);

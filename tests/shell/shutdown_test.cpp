@@ -100,7 +100,7 @@ private slots:
         auto w = f.window();
         QCOMPARE(w->load(), MainWindow::LoadResult::Started);
         w->selectPage(4);
-        for (int i = 0; i < 22; ++i) w->conditionPage()->numberButton(i)->click();
+        for (int i = 0; i < 22; ++i) QTest::mouseClick(w->conditionPage()->numberButton(i), Qt::LeftButton);
         bool asked = false, refused = false;
         QTimer timer;
         timer.setInterval(0);
@@ -111,7 +111,7 @@ private slots:
         });
         timer.start();
         f.prompt.inputs = {QStringLiteral("2030001")};
-        w->betPage()->operationButton(0)->click();
+        QTest::mouseClick(w->betPage()->operationButton(0), Qt::LeftButton);
         timer.stop();
         QVERIFY(asked && refused);
         QCOMPARE(f.prompt.texts(), (QStringList{kCloseRefused, QStringLiteral("初始化选号完成!共 26334 注！")}));

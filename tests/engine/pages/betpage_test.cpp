@@ -68,9 +68,9 @@ struct Pages {
         runstate::setStopRequested(false);
     }
     void pick(const QList<int>& numbers) {
-        for (int n : numbers) conditions.numberButton(n - 1)->click();
+        for (int n : numbers) QTest::mouseClick(conditions.numberButton(n - 1), Qt::LeftButton);
     }
-    void click(BetOperation op) { bets.operationButton(int(op))->click(); }
+    void click(BetOperation op) { QTest::mouseClick(bets.operationButton(int(op)), Qt::LeftButton); }
     int rows() const { return bets.grid()->model()->rowCount(); }
     int stored(int issue) {
         return f.t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表 WHERE 总期数=?"), {issue}).toInt();
@@ -336,7 +336,7 @@ private slots:
             asked = true;
             return p.dir.filePath(QStringLiteral("x.xlsx"));
         });
-        p.bets.operationButton(int(BetOperation::Export))->click();
+        p.click(BetOperation::Export);
         QCOMPARE(p.f.prompt.texts(), QStringList{QStringLiteral("一注号码中的五个号码不能重复！修改没有保存。")});
         QVERIFY(!asked);
         QVERIFY(!QFileInfo::exists(p.dir.filePath(QStringLiteral("x.xlsx"))));

@@ -55,7 +55,7 @@ struct Shown {
     }
     void zone(int number, int z) {
         option("OptionQuJianDingYi", z)->click();
-        page.zoneButton(number - 1)->click();
+        QTest::mouseClick(page.zoneButton(number - 1), Qt::LeftButton);
     }
 };
 
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(c12->isChecked());
         QVERIFY(p.page.ticked()[12] && p.page.ticked()[14] && !p.page.ticked()[13]);
 
-        p.page.findChild<QxButton*>(QStringLiteral("qxButtons_HCLSqujian"))->click();
+        QTest::mouseClick(p.find<QxButton>(QStringLiteral("qxButtons_HCLSqujian")), Qt::LeftButton);
         for (int n = 1; n <= 22; ++n) {
             QCOMPARE(p.f.attributes.customZone[size_t(n)], QStringLiteral("N"));
             QCOMPARE(p.page.zoneButton(n - 1)->BackColor(), ZoneColorNone);
@@ -337,7 +337,7 @@ private slots:
         const QVariant sumRows = p.f.t.db.scalar(QStringLiteral("SELECT group_concat(值) FROM 参数表 WHERE 参数>=1000 AND 参数<3000"));
         p.find<QLineEdit>(QStringLiteral("TextTiaoJian(0)"))->setText(low);
         p.find<QLineEdit>(QStringLiteral("TextTiaoJian(1)"))->setText(high);
-        p.find<QxButton>(indexedName("qxButtons_HTiaoJian", button))->click();
+        QTest::mouseClick(p.find<QxButton>(indexedName("qxButtons_HTiaoJian", button)), Qt::LeftButton);
         QCOMPARE(p.f.prompt.texts(), QStringList{message});
         QCOMPARE(p.f.prompt.shown.back().icon, BoxIcon::Information);
         QCOMPARE(p.page.conditionLabel(1)->text(), label);
