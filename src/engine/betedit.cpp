@@ -82,45 +82,73 @@ BetEdit StoreBetEdit(Db& db, qint64 id, int column, const QString& text) {
     }
 }
 
-int BetGridModel::columnCount(const QModelIndex& parent) const {
-    return std::min(GridModel::columnCount(parent), 8);
+void BetGridModel::setSource(Db& db, const QString& sql) {
+    QSqlQuery q = db.exec(sql);
+    QStringList names;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) names << rec.fieldName(c);
+    if (names.size() < 9) throw DbError(sql, QStringLiteral("the bet view needs eight columns and the key"));
+    std::vector<Row> rows;
+    while (Db::next(q)) {
+        Row r{};
+        for (int c = 0; c < 9; ++c) {
+            const QVariant v = q.value(c);
+            r[std::size_t(c)] = v.isNull() ? kNull : v.toLongLong();
+        }
+        rows.push_back(r);
+    }
+    beginResetModel();
+    db_ = db;
+    sql_ = sql;
+    names_ = names;
+    rows_ = std::move(rows);
+    endResetModel();
 }
 
-Qt::ItemFlags BetGridModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = GridModel::flags(index);
-    if (index.isValid() && index.column() < 8 && record().indexOf(QStringLiteral("ID")) >= 0) f |= Qt::ItemIsEditable;
-    return f;
+void BetGridModel::refresh() {
+    if (!sql_.isEmpty()) setSource(db_, sql_);
+}
+
+int BetGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int BetGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || names_.isEmpty() ? 0 : 8;
 }
 
 QVariant BetGridModel::data(const QModelIndex& index, int role) const {
-    if (index.isValid() && index.column() < 8 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-        const auto it = edited_.constFind(index.row());
-        if (it != edited_.constEnd()) return (*it)[std::size_t(index.column())];
-    }
-    return GridModel::data(index, role);
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= 8) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const qint64 v = rows_[std::size_t(index.row())][std::size_t(index.column())];
+    return v == kNull ? QVariant() : QVariant(v);
+}
+
+QVariant BetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 8 && section < names_.size())
+        return names_[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags BetGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < 8) f |= Qt::ItemIsEditable;
+    return f;
 }
 
 bool BetGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.column() >= 8) return false;
-    const int idColumn = record().indexOf(QStringLiteral("ID"));
-    if (idColumn < 0) return false;
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || index.column() >= 8) return false;
     // Leaving a cell unchanged hands nothing on.
     if (data(index, Qt::EditRole).toString() == value.toString()) return true;
-    const qint64 id = GridModel::record(index.row()).value(idColumn).toLongLong();
-    const BetEdit e = StoreBetEdit(db_, id, index.column(), value.toString());
+    Row& row = rows_[std::size_t(index.row())];
+    const BetEdit e = StoreBetEdit(db_, row[8], index.column(), value.toString());
     if (!e.stored) {
         refusal_ = e.refusal;
         emit editRefused();
         return false;
     }
-    edited_.insert(index.row(), e.row);
+    // The row shows what is stored now; it keeps its place until the next view.
+    for (int c = 0; c < 8; ++c) row[std::size_t(c)] = e.row[std::size_t(c)].isNull() ? kNull : e.row[std::size_t(c)].toLongLong();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 7));
     return true;
-}
-
-void BetGridModel::queryChange() {
-    edited_.clear();
-    GridModel::queryChange();
 }
 
 } // namespace pk

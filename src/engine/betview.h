@@ -16,6 +16,8 @@ namespace pk {
 // empty view (the eight columns, no row); the key ID follows the eight columns.
 // The model lives on the main connection.
 void ShowBetRecords(GridModel& model, Db& db, bool empty);
+class BetGridModel;
+void ShowBetRecords(BetGridModel& model, Db& db, bool empty);
 
 // The bet grid's columns in view order: width in twips, back colour (&H00BBGGRR&)
 // when the column has its own; every column is centred.

@@ -93,7 +93,7 @@ private slots:
         TempDb t = TempDb::make();
         addBet(t.db, 2026001, {4, 9, 13, 17, 21}, 1);
         addBet(t.db, 2026001, {1, 2, 3, 4, 5}, 2);
-        BetGridModel m(t.db);
+        BetGridModel m;
         ShowBetRecords(m, t.db, false);
         QVERIFY(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
         QCOMPARE(m.columnCount(), 8);  // the key is read, not shown

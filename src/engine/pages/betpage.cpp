@@ -303,19 +303,20 @@ void BetPage::arrange(const ShellLayout& shell) {
 }
 
 void BetPage::BindBetGrid() {
-    // The bets' data control: the page's editable view of 日志表 on the main connection.
+    // The bets' data control is the page's own editable view of 日志表 on the main
+    // connection; the plain one the databases opened with goes.
     Databases& dbs = context().dbs;
-    auto model = std::make_unique<BetGridModel>(dbs.main);
+    auto model = std::make_unique<BetGridModel>();
     ShowBetRecords(*model, dbs.main, false);
     grid_->setSource(model.get());
-    model_ = model.get();
-    dbs.bets = std::move(model);
-    connect(model_, &BetGridModel::editRefused, this, [this] { showRefusedEditNow(); }, Qt::QueuedConnection);
+    model_ = std::move(model);
+    dbs.bets.reset();
+    connect(model_.get(), &BetGridModel::editRefused, this, [this] { showRefusedEditNow(); }, Qt::QueuedConnection);
 }
 
 void BetPage::release() {
     grid_->setSource(nullptr);
-    model_ = nullptr;
+    model_.reset();
 }
 
 // ---- entry work

@@ -101,7 +101,7 @@ private:
     QString tipText_;                       // its text exactly as written (line ends kept)
     QProgressBar* progress_ = nullptr;      // ProgressBar
 
-    BetGridModel* model_ = nullptr;         // AdodcRZ, owned by the databases
+    std::unique_ptr<BetGridModel> model_;   // AdodcRZ
     std::unique_ptr<Report> report_;
     std::function<QString(const QString&)> askExportPath_;
 };
