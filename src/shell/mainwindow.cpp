@@ -87,12 +87,11 @@ void MainWindow::buildWindow() {
         frame->setVisible(i == page::HistoryPage);
         pages_[static_cast<size_t>(i)] = frame;
 
-        auto* button = new QxButton(mainFrame_);
-        button->setObjectName(Layout::indexed("qxButtons_Hmain", i));
-        button->setCaption(QString());
+        // The picture buttons come from the window's form description.
+        auto* button = QxButton::fromForm(QStringLiteral("frmMain"), Layout::indexed("qxButtons_Hmain", i), mainFrame_);
         button->setToolTip(pageTooltip(i));
+        button->setAccessibleName(pageCaption(i));
         button->setTag(QString::number(i));
-        button->setPicture(QPixmap(QStringLiteral(":/assets/nav%1.png").arg(i)));
         connect(button, &QxButton::Click, this, [this, i] { selectPage(i); });
         navButtons_[static_cast<size_t>(i)] = button;
 
