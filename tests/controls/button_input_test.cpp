@@ -371,6 +371,36 @@ private slots:
         QCOMPARE(seen, (QStringList{"over 0 3 03 08 12 17 21", "drop 3 03 08 12 17 21 at 7,8", "over 0 1 03 08 12 17 21"}));
     }
 
+    // A drag from the button: the start, its end, and a promised format
+    // filled when it is read. (Offscreen drags end at once, without a target.)
+    void dragFromTheButton() {
+        QxButton* source = add(10);
+        QStringList seen;
+        QPointer<QMimeData> data;
+        connect(source, &QxButton::OLEStartDrag, this, [&](QMimeData* d, qint32& allowed) {
+            seen << QStringLiteral("start %1").arg(allowed);
+            d->setData(QStringLiteral("text/plain"), QByteArray());  // promised, filled when asked for
+            data = d;
+            allowed = 1;
+        });
+        connect(source, &QxButton::OLESetData, this, [&](QMimeData* d, short& format) {
+            seen << QStringLiteral("set data %1").arg(format);
+            d->setText(QStringLiteral("05"));
+        });
+        connect(source, &QxButton::OLECompleteDrag, this, [&](qint32& effect) {
+            seen << QStringLiteral("complete %1").arg(effect);
+            if (data) seen << QStringLiteral("read %1").arg(data->text());
+        });
+        source->OLEDrag();
+        QCOMPARE(seen, (QStringList{"start 3", "complete 0", "set data 1", "read 05"}));
+        // A start handler that allows nothing starts no drag.
+        seen.clear();
+        disconnect(source, &QxButton::OLEStartDrag, this, nullptr);
+        connect(source, &QxButton::OLEStartDrag, this, [&](QMimeData*, qint32& allowed) { allowed = 0; });
+        source->OLEDrag();
+        QCOMPARE(seen, QStringList());
+    }
+
     void accessibility() {
         QxButton* b = add(10);
         b->setCaption(QStringLiteral("修改&条件"));

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 using namespace pk;
 
@@ -134,10 +135,10 @@ private slots:
             const QString path = QStringLiteral(":/assets/%1.png").arg(QString::fromLatin1(name));
             QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
         }
-        QxButton b;
-        b.setPicture(QPixmap(QStringLiteral(":/assets/nav1.png")));
-        QVERIFY(!b.picture().isNull());
-        QVERIFY(b.sizeHint().height() >= 32);
+        // A picture button of the main window: its 32-pixel picture above the caption.
+        std::unique_ptr<QxButton> b(QxButton::fromForm(QStringLiteral("frmMain"), QStringLiteral("qxButtons_Hmain(1)"), nullptr));
+        QCOMPARE(b->picture().toImage(), QPixmap(QStringLiteral(":/assets/nav1.png")).toImage());
+        QVERIFY(b->sizeHint().height() >= 32);
     }
 
     void framelessKeepsTheMarginsAndButtonsWork() {

@@ -104,15 +104,19 @@ public:
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (owner_ && hasFormat(mimeType) && data(mimeType).isEmpty()) {
+        if (owner_ && !asking_ && formats().contains(mimeType) &&
+            QMimeData::retrieveData(mimeType, QMetaType(QMetaType::QByteArray)).toByteArray().isEmpty()) {
+            asking_ = true;
             short format = dataFormat(mimeType);
             emit owner_->OLESetData(const_cast<QxButtonDragData*>(this), format);
+            asking_ = false;
         }
         return QMimeData::retrieveData(mimeType, type);
     }
 
 private:
     QPointer<QxButton> owner_;
+    mutable bool asking_ = false;
 };
 
 // --- Host events -------------------------------------------------------------
