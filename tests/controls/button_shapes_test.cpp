@@ -313,6 +313,49 @@ private slots:
         if (caption.contains(QLatin1Char('&'))) QCOMPARE(b->accessKey(), QChar(u'A'));
     }
 
+    // Round shapes from 5 on and custom shapes show their caption only while
+    // checked; custom shapes show their image only while not checked.
+    void shapedButtonsShowCaptionOnlyWhenChecked_data() {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("captionWhenUnchecked");
+        QTest::newRow("round 4") << 4 << true;
+        QTest::newRow("round 5") << 5 << false;
+        QTest::newRow("round 6") << 6 << false;
+        QTest::newRow("custom 8") << 8 << false;
+    }
+    void shapedButtonsShowCaptionOnlyWhenChecked() {
+        QFETCH(int, shape);
+        QFETCH(bool, captionWhenUnchecked);
+        PropertyBag bag = QxButton::standardBag();
+        bag.writeInt(QStringLiteral("BackStyle"), 0);
+        bag.writeInt(QStringLiteral("Mode"), QxButton::CheckBoxMode);
+        QxButton* b = form->add(QRect(10, 10, 120, 60), bag);
+        if (shape >= 7) {
+            b->setPicture(bitmap(120, 60, 0x00FFFFFF, QRect(10, 5, 100, 50), 0x00008000));
+            b->setButtonShape(shape);
+        } else {
+            b->setButtonShape(shape);
+        }
+        const QImage empty = test::shown(b);
+        b->setCaption(QStringLiteral("确定"));
+        QCOMPARE(test::shown(b) != empty, captionWhenUnchecked);
+        b->setValue(true);
+        const QImage checked = test::shown(b);
+        b->setCaption(QString());
+        QVERIFY(test::shown(b) != checked);  // the caption was there
+        if (shape >= 7) {
+            // The picture's green shows only while the button is not checked.
+            auto greens = [](const QImage& img) {
+                int n = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x) n += shownAt(img, x, y) == 0x00008000u;
+                return n;
+            };
+            QCOMPARE(greens(checked), 0);
+            QVERIFY(greens(empty) > 1000);
+        }
+    }
+
     // With the image above or below, only a centred caption is accepted.
     void topOrBottomImageKeepsTheCaptionCentred() {
         QxButton* b = button(2, 0, QRect(10, 10, 100, 60));

@@ -1,7 +1,12 @@
 #pragma once
 // The stored properties of a window's buttons, by control name: one JSON
-// description per window, in the resource under ":/forms/<window>.json":
+// description per window (assets/forms/<window>.json, in the resource under
+// ":/forms/<window>.json"):
 //   { "form": "frmMain", "controls": { "qxButtons_Hmain(0)": { <property bag> }, ... } }
+// A window creates each of its buttons with QxButton::fromForm(window, name,
+// parent); a name the description does not list gets the standard button.
+// A new window's description is one more file and one more line in
+// controls/button/buttonforms.qrc.
 
 #include "controls/button/propertybag.h"
 
