@@ -90,12 +90,11 @@ void MainWindow::buildWindow() {
     optionGroup_ = new QButtonGroup(this);
     optionGroup_->setExclusive(true);
     for (int i = 0; i < kPageCount; ++i) {
-        auto* button = new QxButton(mainFrame_);
-        button->setObjectName(indexedName("qxButtons_Hmain", i));
-        button->setCaption(QString());
+        // The picture buttons come from the window's form description.
+        auto* button = QxButton::fromForm(QStringLiteral("frmMain"), indexedName("qxButtons_Hmain", i), mainFrame_);
         button->setToolTip(pageTooltip(i));
+        button->setAccessibleName(pageCaption(i));
         button->setTag(QString::number(i));
-        button->setPicture(QPixmap(QStringLiteral(":/assets/nav%1.png").arg(i)));
         connect(button, &QxButton::Click, this, [this, i] { selectPage(i); });
         navButtons_[static_cast<size_t>(i)] = button;
 

@@ -1,5 +1,5 @@
-// The stand-in button and frameless window, the real message boxes, and the
-// picture resource.
+// The program's button as the pages use it, the frameless window, the real
+// message boxes, and the picture resource.
 
 #include "controls/button/qxbutton.h"
 #include "controls/chrome/frameless.h"
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 using namespace pk;
 
@@ -94,7 +95,11 @@ private slots:
         QCOMPARE(colorFromRaw(raw), painted);
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QCOMPARE(b.grab().toImage().pixelColor(8, 6), painted);
+        // The program's look lightens the colour and darkens it in bands from
+        // the top: row 6 of 30 is 5 steps down.
+        const quint32 rgb = quint32(painted.red()) | (quint32(painted.green()) << 8) | (quint32(painted.blue()) << 16);
+        const quint32 face = QxButton::ShiftColor(QxButton::ShiftColor(rgb, 48, true), -5, true);
+        QCOMPARE(b.grab().toImage().pixelColor(8, 6), QColor(int(face & 0xFF), int((face >> 8) & 0xFF), int(face >> 16)));
         b.setBackColor(QxButton::kButtonFace);
         QCOMPARE(b.BackColor(), QxButton::kButtonFace);
     }
@@ -130,10 +135,10 @@ private slots:
             const QString path = QStringLiteral(":/assets/%1.png").arg(QString::fromLatin1(name));
             QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
         }
-        QxButton b;
-        b.setPicture(QPixmap(QStringLiteral(":/assets/nav1.png")));
-        QVERIFY(!b.picture().isNull());
-        QVERIFY(b.sizeHint().height() >= 32);
+        // A picture button of the main window: its 32-pixel picture above the caption.
+        std::unique_ptr<QxButton> b(QxButton::fromForm(QStringLiteral("frmMain"), QStringLiteral("qxButtons_Hmain(1)"), nullptr));
+        QCOMPARE(b->picture().toImage(), QPixmap(QStringLiteral(":/assets/nav1.png")).toImage());
+        QVERIFY(b->sizeHint().height() >= 32);
     }
 
     void framelessKeepsTheMarginsAndButtonsWork() {
