@@ -92,6 +92,7 @@ public:
     NumberOverview* numberOverview() const { return overview_.get(); }
 
     Databases& databases() { return dbs_; }
+    PageContext& pageContext() { return context_; }
     NumberAttributes& attributes() { return attributes_; }
     int proposedIssue() const { return proposedIssue_; }
     const QString& programDir() const { return programDir_; }

@@ -112,13 +112,12 @@ void FenXiWindow::qxButtons_FenxXiClose_Click() { close(); }
 void FenXiWindow::reject() { qxButtons_FenxXiClose_Click(); }
 
 void FenXiWindow::closeEvent(QCloseEvent* event) {
-    // Closing unloads: the next analysis loads the window anew.
-    QDialog::closeEvent(event);
-    if (event->isAccepted()) {
-        grid_->setSource(nullptr);
-        emit unloaded();
-        deleteLater();
-    }
+    // Closing unloads: the next analysis loads the window anew. (The dialog's own close
+    // would reject, which closes again.)
+    event->accept();
+    grid_->setSource(nullptr);
+    emit unloaded();
+    deleteLater();
 }
 
 NumberOverview::NumberOverview(Databases& dbs, Prompt& prompt, QWidget* owner)
