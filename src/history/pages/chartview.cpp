@@ -50,6 +50,19 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent) {
     x_->setVisible(false);
     y_->setVisible(false);
 
+    barSet_ = new QBarSet(QString());
+    bars_ = new QBarSeries;
+    bars_->append(barSet_);
+    bars_->setBarWidth(0.6);
+    line_ = new QLineSeries;
+    line_->setPointsVisible(true);
+    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(bars_), static_cast<QAbstractSeries*>(line_)}) {
+        c->addSeries(s);
+        s->attachAxis(x_);
+        s->attachAxis(y_);
+        s->setVisible(false);
+    }
+
     connect(c, &QChart::plotAreaChanged, this, [this] { updateCategoryLabels(); });
 }
 
@@ -72,12 +85,15 @@ QStringList ChartView::shownLabels() const {
 
 void ChartView::showData(const QString& title, const std::vector<ChartPoint>& points, int chartType) {
     QChart* c = chart();
-    c->removeAllSeries();  // deletes them
     c->setTitle(title);
     setAccessibleName(title);
     labels_.clear();
     step_ = 0;
+    barSet_->remove(0, barSet_->count());
+    line_->clear();
     if (points.empty()) {
+        bars_->setVisible(false);
+        line_->setVisible(false);
         x_->setVisible(false);
         y_->setVisible(false);
         for (const QString& l : x_->categoriesLabels()) x_->remove(l);
@@ -97,25 +113,22 @@ void ChartView::showData(const QString& title, const std::vector<ChartPoint>& po
     }
     setAccessibleDescription(described.join(QStringLiteral(", ")));
 
-    QAbstractSeries* series = nullptr;
-    if (chartType == kChartBars) {
-        auto* set = new QBarSet(title);
-        for (const ChartPoint& p : points) *set << (p.value ? *p.value : 0);
-        auto* bars = new QBarSeries;
-        bars->append(set);
-        bars->setBarWidth(0.6);
-        series = bars;
+    const bool asBars = chartType == kChartBars;
+    if (asBars) {
+        QList<qreal> values;
+        values.reserve(qsizetype(points.size()));
+        for (const ChartPoint& p : points) values << (p.value ? *p.value : 0);
+        barSet_->append(values);
+        barSet_->setLabel(title);
     } else {
-        auto* line = new QLineSeries;
-        line->setName(title);
-        line->setPointsVisible(true);
+        QList<QPointF> values;
         for (size_t i = 0; i < points.size(); ++i)
-            if (points[i].value) line->append(double(i), *points[i].value);
-        series = line;
+            if (points[i].value) values << QPointF(double(i), *points[i].value);
+        line_->replace(values);
+        line_->setName(title);
     }
-    c->addSeries(series);
-    series->attachAxis(x_);
-    series->attachAxis(y_);
+    bars_->setVisible(asBars);
+    line_->setVisible(!asBars);
 
     x_->setRange(-0.5, double(points.size()) - 0.5);
     const int step = tickStep(hi - lo);

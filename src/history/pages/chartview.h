@@ -9,7 +9,10 @@
 #include <QChartView>
 #include <vector>
 
+class QBarSeries;
+class QBarSet;
 class QCategoryAxis;
+class QLineSeries;
 class QValueAxis;
 
 namespace pk {
@@ -44,6 +47,10 @@ private:
 
     QCategoryAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
+    // Made once and refilled: a series added and removed for each chart leaves memory behind.
+    QBarSeries* bars_ = nullptr;
+    QBarSet* barSet_ = nullptr;
+    QLineSeries* line_ = nullptr;
     QStringList labels_;  // every category's label
     int step_ = 0;        // every step_-th label shows
     int angle_ = 0;

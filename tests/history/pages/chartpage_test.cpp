@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -46,10 +47,14 @@ struct Shown {
     // What the chart control shows: its title and the kind of its one series.
     QString shownTitle() const { return page->chart()->title(); }
     QString seriesKind() const {
-        const auto series = page->chart()->chart()->series();
-        if (series.size() != 1) return QStringLiteral("%1 series").arg(series.size());
-        if (qobject_cast<QBarSeries*>(series[0])) return QStringLiteral("bars");
-        if (qobject_cast<QLineSeries*>(series[0])) return QStringLiteral("line");
+        QList<QAbstractSeries*> shown;
+        for (QAbstractSeries* s : page->chart()->chart()->series())
+            if (s->isVisible()) shown << s;
+        if (shown.size() != 1) return QStringLiteral("%1 series").arg(shown.size());
+        if (auto* bars = qobject_cast<QBarSeries*>(shown[0]))
+            return bars->barSets().value(0) && bars->barSets()[0]->count() > 0 ? QStringLiteral("bars") : QStringLiteral("no bars");
+        if (auto* line = qobject_cast<QLineSeries*>(shown[0]))
+            return line->count() > 0 ? QStringLiteral("line") : QStringLiteral("no points");
         return QStringLiteral("other");
     }
     int latestValue(const QString& column) {
