@@ -45,6 +45,7 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent) {
     y_->setLabelsFont(font());
     y_->setTickType(QValueAxis::TicksDynamic);
     y_->setTickAnchor(0);
+    y_->setTruncateLabels(false);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
     x_->setVisible(false);
