@@ -1,5 +1,6 @@
 #include "history/pages/chartview.h"
 
+#include <QAccessibleWidget>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -23,9 +24,20 @@ int tickStep(int span) {
         }
 }
 
+// Screen readers hear a chart, named by its title, described by its values.
+QAccessibleInterface* chartAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("pk::ChartView") || !object || !object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+}
+
 } // namespace
 
 ChartView::ChartView(QWidget* parent) : QChartView(parent) {
+    static const bool factory = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    Q_UNUSED(factory);
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     QChart* c = chart();

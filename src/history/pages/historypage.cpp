@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <utility>
 
 namespace pk {
 
@@ -226,9 +227,11 @@ void HistoryPage::release() {
 
 void HistoryPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    // The grid may have been laid out while hidden: bring the current row into view now.
-    const QModelIndex current = grid_->currentIndex();
-    if (current.isValid()) grid_->scrollTo(current);
+    // A view made current while the page was hidden was scrolled without its final size.
+    if (std::exchange(scrollPending_, false)) {
+        const QModelIndex current = grid_->currentIndex();
+        if (current.isValid()) grid_->scrollTo(current);
+    }
 }
 
 // ---- the two views ----
@@ -343,6 +346,7 @@ void HistoryPage::makeLastRowCurrent() {
     const QModelIndex last = m->index(rows - 1, col < m->columnCount() ? col : 0);
     grid_->setCurrentIndex(last);
     grid_->scrollTo(last);
+    scrollPending_ = !isVisible();
 }
 
 // ---- draw entry ----

@@ -121,6 +121,7 @@ private:
     Fetcher* fetcher_ = nullptr;
     QString server_;
     bool updating_ = false;
+    bool scrollPending_ = false;  // the current row is brought into view when the page shows
 };
 
 } // namespace pk

@@ -256,6 +256,7 @@ private slots:
         a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QTRY_COMPARE(s.shownTitle(), QStringLiteral("最近50期跨度统计"));
         QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(s.page->chart());
+        QCOMPARE(chart->role(), QAccessible::Chart);
         QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("最近50期跨度统计"));
         QVERIFY(chart->text(QAccessible::Description).startsWith(QStringLiteral("2020011期 ")));
     }
