@@ -8,6 +8,7 @@
 #include "engine/pages/conditionpage.h"
 #include "history/pages/chartpage.h"
 #include "history/pages/historypage.h"
+#include "history/pages/overview.h"
 #include "history/upkeep.h"
 #include "history/window.h"
 #include "platform/paths.h"
@@ -86,6 +87,9 @@ void MainWindow::buildWindow() {
     about_ = new AboutPage(context_, mainFrame_);
     pages_ = {news_, history_, chart_, condition_, bet_, tools_, about_};
     for (Page* p : pages_) p->setVisible(p->index() == page::HistoryPage);
+
+    overview_ = std::make_unique<NumberOverview>(dbs_, prompt_, window_);
+    context_.showNumberAnalysis = [this] { overview_->qxButtons_NumberFenxi_Click(); };
 
     optionGroup_ = new QButtonGroup(this);
     optionGroup_->setExclusive(true);
@@ -190,10 +194,11 @@ MainWindow::LoadResult MainWindow::load() {
         // The custom-zone buttons and condition labels are restored by the condition page.
 
         step(20);
-        // The history grid's record mode is set by the history page.
+        history_->selectHistoryMode(RecordView);
 
         step(21);
         proposedIssue_ = GetLatestIssue(dbs_.main) + 1;
+        history_->proposeIssue(proposedIssue_);
 
         step(22);
         if (splash_) splash_->hide();
@@ -317,6 +322,7 @@ void MainWindow::releaseAll() {
         } catch (...) {
         }
     }
+    if (overview_) overview_->unload();
     try {
         CloseDatabases(dbs_);
     } catch (...) {

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QFrame;
@@ -35,6 +36,7 @@ class ConditionPage;
 class BetPage;
 class ToolsPage;
 class AboutPage;
+class NumberOverview;
 
 inline const QString kStartupFailure = QStringLiteral("文件已损坏无法加载,即将退出！");
 inline const QString kCloseRefused = QStringLiteral("号码运算正在进行中，退出之前请先停止正在进行的操作！");
@@ -87,8 +89,10 @@ public:
     ToolsPage* toolsPage() const { return tools_; }
     AboutPage* aboutPage() const { return about_; }
     SplashWindow* splash() const { return splash_; }
+    NumberOverview* numberOverview() const { return overview_.get(); }
 
     Databases& databases() { return dbs_; }
+    PageContext& pageContext() { return context_; }
     NumberAttributes& attributes() { return attributes_; }
     int proposedIssue() const { return proposedIssue_; }
     const QString& programDir() const { return programDir_; }
@@ -136,6 +140,7 @@ private:
     ToolsPage* tools_ = nullptr;
     AboutPage* about_ = nullptr;
     ShellLayout layout_;
+    std::unique_ptr<NumberOverview> overview_;  // frmFenXi, loaded by the 分析... button
 
     Databases dbs_;
     NumberAttributes attributes_;

@@ -34,6 +34,14 @@ int colours(const QImage& img) {
     return int(seen.size());
 }
 
+// Pixels of exactly that colour, on the same coarse grid.
+int pixelsOf(const QImage& img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) n += img.pixel(x, y) == colour;
+    return n;
+}
+
 // Runs a program in a process group of its own and ends the whole group when
 // it goes out of scope: a failed check must not leave the X server or the
 // program behind (killing xvfb-run alone orphans both).
@@ -160,6 +168,12 @@ private slots:
             QVERIFY2(colours(img) > 8, qPrintable(QStringLiteral("page %1 looks blank").arg(i)));
             shots << img;
         }
+        // The history page shows the draws in the record view (light yellow statistics
+        // columns); the chart page its chart over the dark strip of options with white captions.
+        QVERIFY2(pixelsOf(shots[1], qRgb(0xFF, 0xFF, 0xC0)) > 2000, "history page: no statistics columns");
+        const int strip = pixelsOf(shots[2], qRgb(0x40, 0x40, 0x40));
+        QVERIFY2(strip > 1000, "chart page: no option strip");
+        QVERIFY2(pixelsOf(shots[2], qRgb(0xFF, 0xFF, 0xFF)) > strip, "chart page: no chart");
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);
