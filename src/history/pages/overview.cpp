@@ -56,9 +56,8 @@ FenXiWindow::FenXiWindow(Databases& dbs, QWidget* parent)
     label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorFromRaw(kLabelColor).name()));
     label_->move(toPixels(120), toPixels(90));
 
-    close_ = new QxButton(this);
-    close_->setObjectName(QStringLiteral("qxButtons_FenxXiClose"));
-    close_->setCaption(QStringLiteral("关 闭"));
+    // Caption and its dark red come with the window's form description.
+    close_ = QxButton::fromForm(QStringLiteral("frmFenXi"), QStringLiteral("qxButtons_FenxXiClose"), this);
     close_->setGeometry(toPixels(TwipRect{kWidthTwips - 120 - 1095, 105, 1095, 495}));
     connect(close_, &QxButton::Click, this, [this] { qxButtons_FenxXiClose_Click(); });
 
