@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QFrame;
@@ -23,7 +24,8 @@ class QWidget;
 
 namespace pk {
 
-class FramelessWindow;
+class ChromeWindow;
+class cSkinCaption;
 class QxButton;
 class Prompt;
 class AboutPage;
@@ -67,7 +69,7 @@ public:
 
     void ArrangeControls();
 
-    FramelessWindow* window() const { return window_; }
+    ChromeWindow* window() const { return window_; }
     QFrame* page(int index) const { return pages_[static_cast<size_t>(index)]; }
     QxButton* navButton(int index) const { return navButtons_[static_cast<size_t>(index)]; }
     QRadioButton* option(int index) const { return optionMain_[static_cast<size_t>(index)]; }
@@ -110,7 +112,8 @@ private:
     QString programDir_;
     SingleInstance instance_;
 
-    FramelessWindow* window_ = nullptr;   // owned: deleted with this
+    ChromeWindow* window_ = nullptr;      // owned: deleted with this
+    std::unique_ptr<cSkinCaption> captionSkin_;  // CaptionSkin: outlives the window it detaches from
     QPointer<SplashWindow> splash_;
     QFrame* outerFrame_ = nullptr;        // jcFramesMain
     QWidget* mainFrame_ = nullptr;        // FrameMain

@@ -1,4 +1,4 @@
-#include "controls/chrome/frameless.h"
+#include "controls/chrome/chromewindow.h"
 #include "shell/navigation.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
