@@ -99,7 +99,10 @@ int menuFlags(const QMenu* menu, const QAction* a) {
 
 void selectIn(QMenu* menu, QAction* a) {
     if (!g_owner || !a) return;
+    // The menus that opened a popup hear of its selection too: the selection
+    // is reported by the menu that holds the item.
     const int pos = int(menu->actions().indexOf(a));
+    if (pos < 0) return;
     g_owner->sendMessage(wm::MenuSelect, qintptr(menuFlags(menu, a)) << 16 | pos, 0, menu);
 }
 
