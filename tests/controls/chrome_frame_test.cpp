@@ -242,10 +242,15 @@ private slots:
         const QPoint before = e.window.pos();
         const QPoint grab(200, 20);
         const QPoint start = e.window.mapToGlobal(grab);
-        QTimer::singleShot(40, [&] { QCursor::setPos(start + QPoint(40, 25)); });
-        QTimer::singleShot(120, [&] { QTest::mouseRelease(e.window.windowHandle(), Qt::LeftButton, {}, grab + QPoint(40, 25)); });
-        press(e.window, grab);
-        QTRY_VERIFY(!(QGuiApplication::mouseButtons() & Qt::LeftButton));
+        const QPoint target = start + QPoint(40, 25);
+        bool released = false;
+        pressAndThen(e.window, grab, [&] {
+            QCursor::setPos(target);
+            // Let go once the window has followed (a maximised one never does).
+            releaseWhen(e.window, target, [&] { return e.window.pos() != before; }, &released, maximised ? 200 : 3000);
+        });
+        QTRY_VERIFY(released);
+        QVERIFY(!(QGuiApplication::mouseButtons() & Qt::LeftButton));
         QTRY_VERIFY(e.window.isActiveWindow());
         QCOMPARE(e.window.pos(), maximised ? before : before + QPoint(40, 25));
         QCOMPARE(e.modifier.downs, 0);  // a drag, not a press the modifier handles

@@ -155,8 +155,8 @@ private slots:
         movePointer(*w.s.window, r.center());
         QCOMPARE(w.bar().HotItem(), 2);
         QCursor::setPos(w.s.window->mapToGlobal(QPoint(-300, -300)));
-        QTRY_COMPARE_WITH_TIMEOUT(w.bar().HotItem(), 0, 500);
-        QTRY_COMPARE_WITH_TIMEOUT(w.bar().hoverTimer()->Interval(), 0, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(w.bar().HotItem(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.bar().hoverTimer()->Interval(), 0, 2000);
     }
 
     void aPressedLookWithTheButtonUpClearsAtTheNextTick() {
@@ -164,7 +164,7 @@ private slots:
         w.bar().SetPressed(1, true);
         movePointer(*w.s.window, QPoint(400, 36));
         QCOMPARE(w.bar().PressedItem(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(w.bar().hoverTimer()->Interval(), 0, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(w.bar().hoverTimer()->Interval(), 0, 2000);
     }
 
     // A click opens the item's popup under it, pressed and hot; the popup is

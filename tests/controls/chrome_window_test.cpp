@@ -103,10 +103,7 @@ private slots:
         bool released = false;
         pressAndThen(*s.window, grab, [&] {
             pointerTo(*s.window, target);
-            QTimer::singleShot(30, [&] {
-                releaseAt(*s.window, target);
-                released = true;
-            });
+            releaseWhen(*s.window, target, [&] { return s.window->pos() != before; }, &released);
         });
         QTRY_VERIFY(released);
         QCOMPARE(s.window->pos(), before + QPoint(50, 30));

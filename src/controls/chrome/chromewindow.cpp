@@ -506,7 +506,11 @@ qintptr ChromeWindow::defaultWindowProc(ChromeMessage* m) {
     case wm::SysCommand: systemCommand(code); return 0;
     case wm::CancelMode:
         tracking_.active = false;
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        // Every open popup closes; one that refuses ends the round.
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            if (QApplication::activePopupWidget() == popup) break;
+        }
         return 0;
     default: return 0;
     }

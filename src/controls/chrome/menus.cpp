@@ -20,6 +20,7 @@ const char* const kItemData = "pk.itemData";
 const char* const kItemId = "pk.itemId";
 
 QPointer<ChromeWindow> g_owner;
+constexpr int kArrowRoom = 16;
 
 QAction* itemAt(const QMenu* menu, int position) {
     if (!menu) return nullptr;
@@ -56,6 +57,13 @@ public:
                 d.rcItem = option->rect;
                 d.itemData = a->property(kItemData).value<qintptr>();
                 g_owner->sendMessage(wm::DrawItem, 0, 0, &d);
+                // The cascade arrow is the menu's own, whoever draws the item.
+                if (a->menu()) {
+                    QStyleOption arrow = *option;
+                    const int side = std::min(option->rect.height(), kArrowRoom - 4);
+                    arrow.rect = QRect(option->rect.right() - side - 2, option->rect.center().y() - side / 2, side, side);
+                    QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+                }
                 return;
             }
         }
@@ -74,7 +82,8 @@ public:
                 m.menu = const_cast<ChromeMenu*>(menu);
                 m.position = int(menu->actions().indexOf(const_cast<QAction*>(a)));
                 g_owner->sendMessage(wm::MeasureItem, 0, 0, &m);
-                return QSize(m.itemWidth, m.itemHeight);
+                // Room for the cascade arrow the menu draws, as for every owner-drawn item.
+                return QSize(m.itemWidth + kArrowRoom, m.itemHeight);
             }
         }
         return QProxyStyle::sizeFromContents(type, option, size, widget);

@@ -87,6 +87,20 @@ void releaseAt(ChromeWindow& w, QPoint global) {
 
 void release(ChromeWindow& w, QPoint at) { releaseAt(w, w.mapToGlobal(at)); }
 
+void releaseWhen(ChromeWindow& w, QPoint global, std::function<bool()> ready, bool* released, int patienceMs) {
+    auto* timer = new QTimer;
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, since, &w, global, ready, released, patienceMs] {
+        if (!ready() && since->elapsed() < patienceMs) return;
+        timer->stop();
+        timer->deleteLater();
+        releaseAt(w, global);
+        *released = true;
+    });
+    timer->start(5);
+}
+
 void doubleClick(ChromeWindow& w, QPoint at) {
     movePointer(w, at);
     QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, at);

@@ -36,6 +36,9 @@ struct Skinned {
 // Mouse input through the window system, at a point of the window or of the screen.
 void pointerTo(ChromeWindow& w, QPoint global);
 void releaseAt(ChromeWindow& w, QPoint global);
+// Releases the button at `global` once `ready` holds (or after `patienceMs`),
+// from a timer: a modal loop started by the press sees the pointer first.
+void releaseWhen(ChromeWindow& w, QPoint global, std::function<bool()> ready, bool* released, int patienceMs = 3000);
 void movePointer(ChromeWindow& w, QPoint at);
 void press(ChromeWindow& w, QPoint at);
 // A press, and what follows it, run also when the press starts a modal loop
