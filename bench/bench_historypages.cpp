@@ -4,7 +4,7 @@
 
 #include "bench.h"
 
-#include "controls/chrome/frameless.h"
+#include "controls/chrome/chromewindow.h"
 #include "core/scramble.h"
 #include "history/attributes.h"
 #include "history/drawentry.h"

@@ -1,7 +1,8 @@
 #include "shell/mainwindow.h"
 
 #include "controls/button/qxbutton.h"
-#include "controls/chrome/frameless.h"
+#include "controls/chrome/chromewindow.h"
+#include "controls/chrome/skincaption.h"
 #include "core/dbfiles.h"
 #include "core/scramble.h"
 #include "engine/pages/betpage.h"
@@ -57,7 +58,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildWindow() {
     // The window as its definition makes it: hidden, pages 0 and 2..6 hidden,
     // history page and its option selected.
-    window_ = new FramelessWindow();
+    window_ = new ChromeWindow();
     window_->setCaptionText(QStringLiteral("Pelora"));
     window_->installEventFilter(this);
 
@@ -233,8 +234,24 @@ void MainWindow::InitMainControls() {
 }
 
 void MainWindow::SetupCaptionSkin() {
-    // The skinned caption comes with the window chrome; here only the colours
-    // the window itself shows.
+    captionSkin_ = std::make_unique<cSkinCaption>();
+    cSkinCaption& skin = *captionSkin_;
+    skin.setActiveCaptionColor(0x00FFFFFF);
+    skin.setInActiveCaptionColor(0x00C0C0C0);
+    skin.setActiveMenuColor(0);
+    skin.setActiveMenuColorOver(0);
+    skin.setInActiveMenuColor(0);
+    skin.setMenuBackgroundColor(0x00CFCBCF);  // RGB(207, 203, 207)
+    QFont captionFont = skin.CaptionFont();
+    captionFont.setFamily(QStringLiteral("宋体"));
+    captionFont.setPointSize(9);
+    skin.setCaptionFont(captionFont);
+    QFont menuFont = skin.MenuFont();
+    menuFont.setFamily(QStringLiteral("宋体"));
+    menuFont.setPointSize(9);
+    skin.setMenuFont(menuFont);
+    skin.Attach(window_, QImage(QStringLiteral(":/assets/caption.png")), QImage(QStringLiteral(":/assets/border.png")), 19, 20,
+                90, 140, 240, 400);
     QPalette pal = window_->palette();
     pal.setColor(QPalette::Window, QColor(207, 203, 207));
     window_->setPalette(pal);

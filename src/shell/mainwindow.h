@@ -26,7 +26,8 @@ class QWidget;
 
 namespace pk {
 
-class FramelessWindow;
+class ChromeWindow;
+class cSkinCaption;
 class QxButton;
 class Prompt;
 class NewsPage;
@@ -76,7 +77,7 @@ public:
 
     void ArrangeControls();
 
-    FramelessWindow* window() const { return window_; }
+    ChromeWindow* window() const { return window_; }
     Page* page(int index) const { return pages_.at(static_cast<size_t>(index)); }
     QxButton* navButton(int index) const { return navButtons_.at(static_cast<size_t>(index)); }
     QRadioButton* option(int index) const { return optionMain_.at(static_cast<size_t>(index)); }
@@ -123,7 +124,8 @@ private:
     QString programDir_;
     SingleInstance instance_;
 
-    FramelessWindow* window_ = nullptr;   // owned: deleted with this
+    ChromeWindow* window_ = nullptr;      // owned: deleted with this
+    std::unique_ptr<cSkinCaption> captionSkin_;  // CaptionSkin: outlives the window it detaches from
     QPointer<SplashWindow> splash_;
     QFrame* outerFrame_ = nullptr;        // jcFramesMain
     QWidget* mainFrame_ = nullptr;        // FrameMain
