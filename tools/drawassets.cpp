@@ -1,5 +1,6 @@
 // Draws the program's pictures: the splash picture, the seven navigation
-// images, the contact picture, the program icon and the link pointer.
+// images, the contact picture, the program icon, the link pointer and the two
+// bitmaps of the caption skin.
 // Run once and commit its output (the build does not run it):
 //   cmake --build build --target pelorapk-drawassets
 //   QT_QPA_PLATFORM=offscreen build/tools/pelorapk-drawassets assets
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -249,6 +251,146 @@ QImage pointer() {
     return im;
 }
 
+// The caption skin. The border bitmap is one row of 10-pixel tiles: left
+// border at 0, bottom-left corner at 20, bottom border at 30, right border at
+// 40, bottom-right corner at 60. Each tile is a band from the outer edge
+// inwards: outline, highlight, face, shade and a light line next to the client.
+const QColor kFrameBands[10] = {QColor(30, 42, 72),   QColor(130, 150, 195), QColor(70, 92, 140), QColor(70, 92, 140),
+                                QColor(70, 92, 140),  QColor(70, 92, 140),   QColor(70, 92, 140), QColor(45, 62, 100),
+                                QColor(40, 55, 90),   QColor(225, 222, 228)};
+
+QImage border() {
+    QImage im(70, 10, QImage::Format_RGB32);
+    im.fill(kFrameBands[4]);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            im.setPixelColor(x, y, kFrameBands[x]);                              // left: outside at x = 0
+            im.setPixelColor(20 + x, y, kFrameBands[std::min(x, 9 - y)]);        // bottom-left corner
+            im.setPixelColor(30 + x, y, kFrameBands[9 - y]);                     // bottom: outside at y = 9
+            im.setPixelColor(40 + x, y, kFrameBands[9 - x]);                     // right: outside at x = 9
+            im.setPixelColor(60 + x, y, kFrameBands[std::min(9 - x, 9 - y)]);    // bottom-right corner
+        }
+    return im;
+}
+
+// The tray behind the caption buttons, the same in both captions so that the
+// glyphs sit on it either way.
+const QColor kTray(84, 96, 124);
+
+// One caption, 240 × 48: the left end (0..89) with the program's ball in the
+// window-menu zone, a middle that tiles (90..142), and the right end
+// (140..239) with the button tray. Rows 2..28 carry the title; rows 29..46 are
+// the band where a menu bar is drawn.
+QImage caption(bool active) {
+    QImage im(240, 48, QImage::Format_RGB32);
+    QPainter g(&im);
+    QLinearGradient dark(0, 2, 0, 29);
+    if (active) {
+        dark.setColorAt(0, QColor(92, 132, 204));
+        dark.setColorAt(0.45, QColor(52, 90, 162));
+        dark.setColorAt(1, QColor(28, 56, 118));
+    } else {
+        dark.setColorAt(0, QColor(150, 156, 172));
+        dark.setColorAt(0.45, QColor(118, 124, 142));
+        dark.setColorAt(1, QColor(92, 98, 116));
+    }
+    QLinearGradient light(0, 29, 0, 47);
+    light.setColorAt(0, QColor(228, 225, 232));
+    light.setColorAt(1, QColor(207, 203, 207));
+    g.fillRect(QRect(0, 0, 240, 48), dark);
+    g.fillRect(QRect(0, 29, 240, 18), light);
+    // The left end stays dark down to the client, rounding into the menu band.
+    g.fillRect(QRect(0, 29, 90, 19), dark.stops().last().second);
+    {
+        g.setRenderHint(QPainter::Antialiasing);
+        QPainterPath band;
+        band.addRoundedRect(QRectF(70, 29, 60, 40), 10, 10);
+        g.setClipRect(QRect(0, 29, 90, 18));
+        g.fillPath(band, light);
+        g.setClipping(false);
+        g.setRenderHint(QPainter::Antialiasing, false);
+    }
+    g.fillRect(QRect(0, 47, 240, 1), QColor(160, 158, 172));
+    // The ball of the window-menu zone (12..41, 11..42).
+    g.setRenderHint(QPainter::Antialiasing);
+    ball(g, QPointF(27, 27), 14, active ? QColor(210, 40, 40) : QColor(150, 95, 95), QStringLiteral("22"));
+    g.setRenderHint(QPainter::Antialiasing, false);
+    // The tray behind the buttons (they cover columns 180..238, rows 5..24).
+    g.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tray;
+    tray.addRoundedRect(QRectF(176, 3, 80, 24), 6, 6);
+    g.setClipRect(QRect(176, 3, 63, 24));
+    g.fillPath(tray, kTray);
+    g.setClipping(false);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    // The frame around it: top edge, left and right borders in the border's bands.
+    for (int x = 0; x < 240; ++x) {
+        im.setPixelColor(x, 0, kFrameBands[0]);
+        im.setPixelColor(x, 1, kFrameBands[1]);
+    }
+    for (int y = 2; y < 48; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const int band = std::min(x, y);
+            im.setPixelColor(x, y, kFrameBands[band]);
+            const bool underTray = y >= 3 && y <= 26 && x < 9;
+            if (!underTray) im.setPixelColor(239 - x, y, kFrameBands[band]);
+        }
+        im.setPixelColor(239, y, kFrameBands[0]);
+    }
+    return im;
+}
+
+// A caption-button glyph, 19 × 20 on the tray: 0 close, 1 restore, 2 maximise, 3 minimise.
+QImage glyph(int kind, bool pressed) {
+    QImage im(19, 20, QImage::Format_RGB32);
+    im.fill(kTray);
+    QPainter g(&im);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QRectF face(1.5, 1.5, 15, 16);
+    QLinearGradient lg(0, 1, 0, 18);
+    const QColor top = kind == 0 ? QColor(226, 92, 78) : QColor(132, 154, 204);
+    const QColor bottom = kind == 0 ? QColor(160, 34, 28) : QColor(64, 84, 132);
+    lg.setColorAt(0, pressed ? bottom : top);
+    lg.setColorAt(1, pressed ? top.darker(115) : bottom);
+    g.setPen(QPen(QColor(28, 36, 60), 1));
+    g.setBrush(lg);
+    g.drawRoundedRect(face, 3, 3);
+    const QPointF o = pressed ? QPointF(1, 1) : QPointF(0, 0);
+    g.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    g.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case 0:
+        g.drawLine(QPointF(5.5, 6) + o, QPointF(12.5, 13) + o);
+        g.drawLine(QPointF(12.5, 6) + o, QPointF(5.5, 13) + o);
+        break;
+    case 1:
+        g.drawRect(QRectF(7, 5, 6, 5).translated(o));
+        g.drawRect(QRectF(5, 8, 6, 5).translated(o));
+        break;
+    case 2: g.drawRect(QRectF(5, 5.5, 8, 7.5).translated(o)); break;
+    default: g.drawLine(QPointF(5.5, 13) + o, QPointF(12.5, 13) + o); break;
+    }
+    return im;
+}
+
+// The caption bitmap, 640 × 48: the active caption in columns 0..239, the
+// glyphs from column 240 (close read from 241, then restore, maximise and
+// minimise every 19 columns; pressed ones 20 rows lower) and the inactive
+// caption from column 400.
+QImage captionBitmap() {
+    QImage im(640, 48, QImage::Format_RGB32);
+    im.fill(kTray);
+    QPainter g(&im);
+    g.drawImage(0, 0, caption(true));
+    g.drawImage(400, 0, caption(false));
+    const int at[4] = {241, 259, 278, 297};
+    for (int k = 0; k < 4; ++k) {
+        g.drawImage(at[k], 0, glyph(k, false));
+        g.drawImage(at[k], 20, glyph(k, true));
+    }
+    return im;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -260,5 +402,7 @@ int main(int argc, char** argv) {
     ok = save(contact(), dir, "contact.png") && ok;
     ok = save(appIcon(), dir, "app.png") && ok;
     ok = save(pointer(), dir, "pointer.png") && ok;
+    ok = save(captionBitmap(), dir, "caption.png") && ok;
+    ok = save(border(), dir, "border.png") && ok;
     return ok ? 0 : 1;
 }

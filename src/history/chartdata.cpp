@@ -39,6 +39,12 @@ QString ChartOptionCaption(int option) {
     return {};
 }
 
+QString EmptyZoneNotice(int zone) {
+    if (zone < 0 || zone > 2) return {};
+    return QStringLiteral("没有号码属于'自定义区间%1'!可以在'过滤条件'中设定自定义区间！")
+        .arg(QString::fromLatin1(kZoneNames[zone]));
+}
+
 bool ChartOptionVisible(int option) { return option >= 0 && option < kChartOptionCount && option != 13; }
 
 ChartData BuildChartData(int option, const std::vector<ChartDraw>& history, const NumberAttributes& attributes) {
@@ -87,9 +93,7 @@ ChartData BuildChartData(int option, const std::vector<ChartDraw>& history, cons
         int members = 0;
         for (int n = 1; n <= 22; ++n)
             members += attributes.customZone[static_cast<size_t>(n)] == QChar(QLatin1Char(static_cast<char>('A' + zone)));
-        if (members < 1)
-            c.notice = QStringLiteral("没有号码属于'自定义区间%1'!可以在'过滤条件'中设定自定义区间！")
-                           .arg(QString::fromLatin1(kZoneNames[zone]));
+        if (members < 1) c.notice = EmptyZoneNotice(zone);
     }
     if (history.empty()) return c;
     // Row 50 is the latest draw; rows without a draw stay empty.

@@ -50,6 +50,9 @@ struct ChartData {
 // which DrawChart refreshes first; `attributes` only decides the empty-zone notice.
 ChartData BuildChartData(int option, const std::vector<ChartDraw>& history, const NumberAttributes& attributes);
 
+// The message shown before the chart of custom zone `zone` (0..2: I..III) when no number belongs to it.
+QString EmptyZoneNotice(int zone);
+
 // The history as the charts read it, ascending by issue.
 std::vector<ChartDraw> LoadChartHistory(Db& db);
 

@@ -1,7 +1,8 @@
 #include "shell/mainwindow.h"
 
 #include "controls/button/qxbutton.h"
-#include "controls/chrome/frameless.h"
+#include "controls/chrome/chromewindow.h"
+#include "controls/chrome/skincaption.h"
 #include "core/dbfiles.h"
 #include "core/scramble.h"
 #include "engine/pages/betpage.h"
@@ -9,6 +10,7 @@
 #include "history/pages/chartpage.h"
 #include "history/pages/historypage.h"
 #include "history/analysis.h"
+#include "history/pages/overview.h"
 #include "history/upkeep.h"
 #include "history/window.h"
 #include "platform/paths.h"
@@ -57,7 +59,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildWindow() {
     // The window as its definition makes it: hidden, pages 0 and 2..6 hidden,
     // history page and its option selected.
-    window_ = new FramelessWindow();
+    window_ = new ChromeWindow();
     window_->setCaptionText(QStringLiteral("Pelora"));
     window_->installEventFilter(this);
 
@@ -89,15 +91,17 @@ void MainWindow::buildWindow() {
     pages_ = {news_, history_, chart_, condition_, bet_, tools_, about_};
     for (Page* p : pages_) p->setVisible(p->index() == page::HistoryPage);
 
+    overview_ = std::make_unique<NumberOverview>(dbs_, prompt_, window_);
+    context_.showNumberAnalysis = [this] { overview_->qxButtons_NumberFenxi_Click(); };
+
     optionGroup_ = new QButtonGroup(this);
     optionGroup_->setExclusive(true);
     for (int i = 0; i < kPageCount; ++i) {
-        auto* button = new QxButton(mainFrame_);
-        button->setObjectName(indexedName("qxButtons_Hmain", i));
-        button->setCaption(QString());
+        // The picture buttons come from the window's form description.
+        auto* button = QxButton::fromForm(QStringLiteral("frmMain"), indexedName("qxButtons_Hmain", i), mainFrame_);
         button->setToolTip(pageTooltip(i));
+        button->setAccessibleName(pageCaption(i));
         button->setTag(QString::number(i));
-        button->setPicture(QPixmap(QStringLiteral(":/assets/nav%1.png").arg(i)));
         connect(button, &QxButton::Click, this, [this, i] { selectPage(i); });
         navButtons_[static_cast<size_t>(i)] = button;
 
@@ -195,10 +199,11 @@ MainWindow::LoadResult MainWindow::load() {
         condition_->RestoreZonesAndConditionList();
 
         step(20);
-        // The history grid's record mode is set by the history page.
+        history_->selectHistoryMode(RecordView);
 
         step(21);
         proposedIssue_ = GetLatestIssue(dbs_.main) + 1;
+        history_->proposeIssue(proposedIssue_);
 
         step(22);
         if (splash_) splash_->hide();
@@ -233,8 +238,24 @@ void MainWindow::InitMainControls() {
 }
 
 void MainWindow::SetupCaptionSkin() {
-    // The skinned caption comes with the window chrome; here only the colours
-    // the window itself shows.
+    captionSkin_ = std::make_unique<cSkinCaption>();
+    cSkinCaption& skin = *captionSkin_;
+    skin.setActiveCaptionColor(0x00FFFFFF);
+    skin.setInActiveCaptionColor(0x00C0C0C0);
+    skin.setActiveMenuColor(0);
+    skin.setActiveMenuColorOver(0);
+    skin.setInActiveMenuColor(0);
+    skin.setMenuBackgroundColor(0x00CFCBCF);  // RGB(207, 203, 207)
+    QFont captionFont = skin.CaptionFont();
+    captionFont.setFamily(QStringLiteral("宋体"));
+    captionFont.setPointSize(9);
+    skin.setCaptionFont(captionFont);
+    QFont menuFont = skin.MenuFont();
+    menuFont.setFamily(QStringLiteral("宋体"));
+    menuFont.setPointSize(9);
+    skin.setMenuFont(menuFont);
+    skin.Attach(window_, QImage(QStringLiteral(":/assets/caption.png")), QImage(QStringLiteral(":/assets/border.png")), 19, 20,
+                90, 140, 240, 400);
     QPalette pal = window_->palette();
     pal.setColor(QPalette::Window, QColor(207, 203, 207));
     window_->setPalette(pal);
@@ -322,6 +343,7 @@ void MainWindow::releaseAll() {
         } catch (...) {
         }
     }
+    if (overview_) overview_->unload();
     try {
         CloseDatabases(dbs_);
     } catch (...) {

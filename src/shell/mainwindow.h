@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QFrame;
@@ -25,7 +26,8 @@ class QWidget;
 
 namespace pk {
 
-class FramelessWindow;
+class ChromeWindow;
+class cSkinCaption;
 class QxButton;
 class Prompt;
 class NewsPage;
@@ -35,6 +37,7 @@ class ConditionPage;
 class BetPage;
 class ToolsPage;
 class AboutPage;
+class NumberOverview;
 
 inline const QString kStartupFailure = QStringLiteral("文件已损坏无法加载,即将退出！");
 inline const QString kCloseRefused = QStringLiteral("号码运算正在进行中，退出之前请先停止正在进行的操作！");
@@ -74,7 +77,7 @@ public:
 
     void ArrangeControls();
 
-    FramelessWindow* window() const { return window_; }
+    ChromeWindow* window() const { return window_; }
     Page* page(int index) const { return pages_.at(static_cast<size_t>(index)); }
     QxButton* navButton(int index) const { return navButtons_.at(static_cast<size_t>(index)); }
     QRadioButton* option(int index) const { return optionMain_.at(static_cast<size_t>(index)); }
@@ -87,8 +90,10 @@ public:
     ToolsPage* toolsPage() const { return tools_; }
     AboutPage* aboutPage() const { return about_; }
     SplashWindow* splash() const { return splash_; }
+    NumberOverview* numberOverview() const { return overview_.get(); }
 
     Databases& databases() { return dbs_; }
+    PageContext& pageContext() { return context_; }
     NumberAttributes& attributes() { return attributes_; }
     int proposedIssue() const { return proposedIssue_; }
     const QString& programDir() const { return programDir_; }
@@ -119,7 +124,8 @@ private:
     QString programDir_;
     SingleInstance instance_;
 
-    FramelessWindow* window_ = nullptr;   // owned: deleted with this
+    ChromeWindow* window_ = nullptr;      // owned: deleted with this
+    std::unique_ptr<cSkinCaption> captionSkin_;  // CaptionSkin: outlives the window it detaches from
     QPointer<SplashWindow> splash_;
     QFrame* outerFrame_ = nullptr;        // jcFramesMain
     QWidget* mainFrame_ = nullptr;        // FrameMain
@@ -136,6 +142,7 @@ private:
     ToolsPage* tools_ = nullptr;
     AboutPage* about_ = nullptr;
     ShellLayout layout_;
+    std::unique_ptr<NumberOverview> overview_;  // frmFenXi, loaded by the 分析... button
 
     Databases dbs_;
     NumberAttributes attributes_;

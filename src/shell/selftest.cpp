@@ -1,6 +1,6 @@
 #include "shell/selftest.h"
 
-#include "controls/chrome/frameless.h"
+#include "controls/chrome/chromewindow.h"
 #include "shell/mainwindow.h"
 
 #include <QCoreApplication>

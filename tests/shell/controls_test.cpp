@@ -1,14 +1,12 @@
-// The stand-in button and frameless window, the real message boxes, and the
+// The program's button as the pages use it, the real message boxes, and the
 // picture resource.
 
 #include "controls/button/qxbutton.h"
-#include "controls/chrome/frameless.h"
 #include "platform/widgets/resources.h"
 #include "platform/widgets/units.h"
 #include "platform/widgets/widgetprompt.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,26 +16,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <functional>
+#include <memory>
 
 using namespace pk;
 
 namespace {
-// A window whose owner refuses the close while `busy`.
-class Refusing : public FramelessWindow {
-public:
-    bool busy = true;
-    int asked = 0;
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        ++asked;
-        if (busy) e->ignore();
-        else e->accept();
-    }
-};
-
 // Runs `act` on the next modal box, once it shows; gives up after a few seconds
 // so that a test never hangs on a dialog.
 void whenModal(std::function<void(QWidget*)> act) {
@@ -94,7 +78,11 @@ private slots:
         QCOMPARE(colorFromRaw(raw), painted);
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
-        QCOMPARE(b.grab().toImage().pixelColor(8, 6), painted);
+        // The program's look lightens the colour and darkens it in bands from
+        // the top: row 6 of 30 is 5 steps down.
+        const quint32 rgb = quint32(painted.red()) | (quint32(painted.green()) << 8) | (quint32(painted.blue()) << 16);
+        const quint32 face = QxButton::ShiftColor(QxButton::ShiftColor(rgb, 48, true), -5, true);
+        QCOMPARE(b.grab().toImage().pixelColor(8, 6), QColor(int(face & 0xFF), int((face >> 8) & 0xFF), int(face >> 16)));
         b.setBackColor(QxButton::kButtonFace);
         QCOMPARE(b.BackColor(), QxButton::kButtonFace);
     }
@@ -130,76 +118,10 @@ private slots:
             const QString path = QStringLiteral(":/assets/%1.png").arg(QString::fromLatin1(name));
             QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
         }
-        QxButton b;
-        b.setPicture(QPixmap(QStringLiteral(":/assets/nav1.png")));
-        QVERIFY(!b.picture().isNull());
-        QVERIFY(b.sizeHint().height() >= 32);
-    }
-
-    void framelessKeepsTheMarginsAndButtonsWork() {
-        FramelessWindow w;
-        w.setCaptionText(QStringLiteral("Pelora V6.1  "));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Pelora V6.1  "));
-        QCOMPARE(w.captionText(), QStringLiteral("Pelora V6.1  "));
-        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
-        auto* client = new QLabel(QStringLiteral("client"));
-        w.setCentralWidget(client);
-        w.resize(640, 480);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(client->geometry(), QRect(10, 48, 620, 422));
-        // A new client replaces (and deletes) the old one.
-        QPointer<QLabel> old = client;
-        auto* second = new QLabel(QStringLiteral("second"));
-        w.setCentralWidget(second);
-        QVERIFY(old.isNull());
-        QCOMPARE(second->geometry(), QRect(10, 48, 620, 422));
-
-        w.maximiseButton()->click();
-        QTRY_VERIFY(w.isMaximized());
-        w.maximiseButton()->click();
-        QTRY_VERIFY(!w.isMaximized());
-        w.minimiseButton()->click();
-        QTRY_VERIFY(w.isMinimized());
-        w.showNormal();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-    }
-
-    void closeGoesThroughTheOwner() {
-        Refusing w;
-        w.resize(400, 300);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.closeButton()->click();
-        QCOMPARE(w.asked, 1);
-        QVERIFY(w.isVisible());
-        w.busy = false;
-        w.closeButton()->click();
-        QCOMPARE(w.asked, 2);
-        QVERIFY(!w.isVisible());
-    }
-
-    void draggingTheCaptionMovesTheWindow() {
-        FramelessWindow w;
-        w.resize(400, 300);
-        w.move(100, 100);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QPoint before = w.pos();
-        QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(100, 20));
-        QMouseEvent move(QEvent::MouseMove, QPointF(150, 50), w.mapToGlobal(QPointF(150, 50)), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(&w, &move);
-        QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(150, 50));
-        // Where the window system moves it itself, it has started a move of its own.
-        if (w.pos() == before) QSKIP("the window system moves the window");
-        QCOMPARE(w.pos(), before + QPoint(50, 30));
-        // Below the caption nothing moves.
-        const QPoint at = w.pos();
-        QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(100, 120));
-        QMouseEvent move2(QEvent::MouseMove, QPointF(150, 170), w.mapToGlobal(QPointF(150, 170)), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(&w, &move2);
-        QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(150, 170));
-        QCOMPARE(w.pos(), at);
+        // A picture button of the main window: its 32-pixel picture above the caption.
+        std::unique_ptr<QxButton> b(QxButton::fromForm(QStringLiteral("frmMain"), QStringLiteral("qxButtons_Hmain(1)"), nullptr));
+        QCOMPARE(b->picture().toImage(), QPixmap(QStringLiteral(":/assets/nav1.png")).toImage());
+        QVERIFY(b->sizeHint().height() >= 32);
     }
 
     void messageBoxesAnswerWithChineseButtons_data() {

@@ -1,5 +1,5 @@
 #include "controls/button/qxbutton.h"
-#include "controls/chrome/frameless.h"
+#include "controls/chrome/chromewindow.h"
 #include "engine/pages/conditionpage.h"
 #include "shell/aboutpage.h"
 #include "shell/navigation.h"

@@ -34,11 +34,11 @@ int colours(const QImage& img) {
     return int(seen.size());
 }
 
-// Pixels of exactly that colour.
+// Pixels of exactly that colour, on the same coarse grid.
 int pixelsOf(const QImage& img, QRgb colour) {
     int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) n += img.pixel(x, y) == colour;
     return n;
 }
 
@@ -171,8 +171,14 @@ private slots:
         // The condition page shows its two legends and the three zone colours; the bet
         // page its bet grid, a large white field.
         for (QRgb c : {qRgb(0, 192, 0), qRgb(192, 0, 0), qRgb(255, 128, 128), qRgb(128, 128, 255), qRgb(192, 0, 192)})
-            QVERIFY2(pixelsOf(shots[3], c) > 100, qPrintable(QStringLiteral("colour %1 missing on the condition page").arg(c, 0, 16)));
-        QVERIFY2(pixelsOf(shots[4], qRgb(255, 255, 255)) > shots[4].width() * shots[4].height() / 12, "no bet grid");
+            QVERIFY2(pixelsOf(shots[3], c) > 5, qPrintable(QStringLiteral("colour %1 missing on the condition page").arg(c, 0, 16)));
+        QVERIFY2(pixelsOf(shots[4], qRgb(255, 255, 255)) > shots[4].width() * shots[4].height() / 12 / 16, "no bet grid");
+        // The history page shows the draws in the record view (light yellow statistics
+        // columns); the chart page its chart over the dark strip of options with white captions.
+        QVERIFY2(pixelsOf(shots[1], qRgb(0xFF, 0xFF, 0xC0)) > 2000, "history page: no statistics columns");
+        const int strip = pixelsOf(shots[2], qRgb(0x40, 0x40, 0x40));
+        QVERIFY2(strip > 1000, "chart page: no option strip");
+        QVERIFY2(pixelsOf(shots[2], qRgb(0xFF, 0xFF, 0xFF)) > strip, "chart page: no chart");
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);

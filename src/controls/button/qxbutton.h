@@ -1,49 +1,322 @@
 #pragma once
-// The button of every page: caption, back colour as the raw &H00BBGGRR& value the
-// pages compare (read back exactly as written, system colours included),
-// enabled state, a tag, an optional picture, and the Click event. A plain
-// stand-in for the owner-drawn control; the interface stays this small so the
-// control can replace it.
+// The program's own button (qxButtons_H): a widget that draws everything
+// itself (face, bevel, focus mark, image, caption) into a back buffer in one
+// of eight styles and nine shapes, works as a command button, a check box or
+// an option button, shows a hover look while the cursor is over it, and keeps
+// its settings in a property bag.
+//
+// The pages create buttons with QxButton(parent), which loads the program's
+// standard button (style 2, command mode, centred caption, button face);
+// forms load theirs from a form description. Colours are raw &H00BBGGRR&
+// values (a system colour has the high bit set) and read back exactly as
+// written. Sizes and positions inside the control are pixels.
 
+#include "controls/button/propertybag.h"
+#include "controls/button/surface.h"
 #include "platform/widgets/units.h"
 
-#include <QAbstractButton>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <array>
 #include <cstdint>
+#include <optional>
+
+class QMimeData;
 
 namespace pk {
 
-class QxButton : public QAbstractButton {
+class Prompt;
+
+class QxButton : public QWidget {
     Q_OBJECT
 public:
-    // The system button face (&H8000000F&).
-    static constexpr std::uint32_t kButtonFace = kSysButtonFace;
+    static constexpr std::uint32_t kButtonFace = kSysButtonFace;  // &H8000000F&
+    static constexpr std::uint32_t kButtonText = kSysButtonText;  // &H80000012&
 
+    enum ButtonMode { CommandButtonMode = 0, CheckBoxMode = 1, OptionButtonMode = 2 };
+    enum CaptionAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+    enum CustomClickMove { NoMove = 0, MoveUp, MoveUpRight, MoveUpLeft, MoveDownRight, MoveDownLeft, MoveRight, MoveDown, MoveLeft };
+    enum Shape { Rectangular = 0 };
+    enum ImageSizes { Size16 = 0, Size24, Size32, StretchFill, FitKeepAspect };
+    enum Gradient { NoGradient = 0 };
+    enum class ColorLock { NoLock = 0, HoverBackColor = 1, HoverForeColor = 2 };
+
+    // The program's standard button, loaded from standardBag().
     explicit QxButton(QWidget* parent = nullptr);
+    // A button loaded from its stored properties.
+    QxButton(const PropertyBag& bag, QWidget* parent);
+    // A new button as a form designer makes one (no stored properties).
+    static QxButton* newInstance(QWidget* parent);
+    ~QxButton() override;
 
-    QString Caption() const { return text(); }
-    void setCaption(const QString& caption);
+    // What every button of the program holds unless its form says otherwise.
+    static PropertyBag standardBag();
+    // The button `name` of a form description (the standard button when the
+    // form does not list it), named `name`.
+    static QxButton* fromForm(const QString& form, const QString& name, QWidget* parent);
+
+    // The stored properties, as the form description keeps them.
+    PropertyBag WriteProperties() const;
+
+    // Properties.
+    int ButtonStyle() const { return style_; }
+    void setButtonStyle(int Style);
+    int Mode() const { return mode_; }
+    void setMode(int nMode);
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& sCaption);
+    int CaptionAlign() const { return captionAlign_; }
+    void setCaptionAlign(int nAlign);
+    int CaptionStyle() const { return captionStyle_; }
+    void setCaptionStyle(int nStyle);
+    int CustomClick() const { return customClick_; }
+    void setCustomClick(int nOpt);
+    int ButtonShape() const { return shape_; }
+    void setButtonShape(int nShape);
+    QPixmap picture() const { return picture_; }
+    void setPicture(const QPixmap& xPic);
+    int PictureAlign() const { return pictureAlign_; }
+    void setPictureAlign(int ImgAlign);
+    // The control's own enabled state (QWidget::setEnabled writes it).
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    bool ShowFocusRect() const { return showFocusRect_; }
+    void setShowFocusRect(bool bShow);
+    bool Value() const { return value_; }
+    void setValue(bool bValue);
+    int PictureSize();
+    void setPictureSize(int nSize);
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(qint64 nPointer);
+    QPixmap MouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const QPixmap& nIcon);
+    // The caption font is the widget's font (QWidget::setFont writes it).
+    QFont Font() const { return font(); }
+    int FontStyle() const;
+    void setFontStyle(int nFont);
+    std::uint32_t ForeColor() const { return foreColor_; }
+    void setForeColor(std::uint32_t nColor);
     std::uint32_t BackColor() const { return backColor_; }
-    void setBackColor(std::uint32_t raw);
+    void setBackColor(std::uint32_t nColor);
+    std::uint32_t GradientColor() const { return gradientColor_; }
+    void setGradientColor(std::uint32_t nColor);
+    int GradientMode() const { return gradientMode_; }
+    void setGradientMode(int nMode);
+    bool ResetDefaultColors() const { return false; }
+    void setResetDefaultColors(bool nDefault);
+    int HoverColorLocks() const { return hoverLocks_; }
+    void setHoverColorLocks(int nLock);
+    std::uint32_t HoverForeColor() const { return hoverForeColor_; }
+    void setHoverForeColor(std::uint32_t nColor);
+    std::uint32_t HoverBackColor() const { return hoverBackColor_; }
+    void setHoverBackColor(std::uint32_t nColor);
+
+    void Refresh();
+    void DelayDrawing(bool bDelay);
+
+    // The container's side: the tag pages keep with the button.
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
-    // The image above the caption (navigation buttons: 32 pixels, top centre).
-    void setPicture(const QPixmap& picture);
-    QPixmap picture() const { return picture_; }
+    // The character after the last "&" of the caption (0: none).
+    QChar accessKey() const { return accessKey_; }
+
+    // Design mode: the message boxes of refused writes go to `boxes`. The
+    // running program has no design mode (nullptr).
+    void setDesignMode(Prompt* boxes);
+    bool designMode() const { return design_ != nullptr; }
+
+    // A click as the access key gives it; the accessibility "press" action.
+    void click();
+    // Starts a drag from the button (OLEStartDrag, OLEGiveFeedback,
+    // OLESetData, OLECompleteDrag are raised on the way).
+    void OLEDrag();
+
+    // Colour tools shared with the painting code.
+    static std::uint32_t ConvertSysColor(std::uint32_t colour);
+    static std::uint32_t ShiftColor(std::uint32_t colour, int amount, bool proportionalBlue = false);
 
     QSize sizeHint() const override;
 
 signals:
+    void MouseDown(short& Button, short& Shift, float& X, float& Y);
+    void MouseUp(short& Button, short& Shift, float& X, float& Y);
+    void MouseMove(short& Button, short& Shift, float& X, float& Y);
+    void KeyDown(short& KeyCode, short& Shift);
+    void KeyPress(short& KeyAscii);
+    void KeyUp(short& KeyCode, short& Shift);
+    void MouseOnButton(bool& OnButton);
     void Click();
+    void DoubleClick(short& Button);
+    void OLECompleteDrag(qint32& Effect);
+    void OLEDragDrop(const QMimeData* Data, qint32& Effect, short& Button, short& Shift, float& X, float& Y);
+    void OLEDragOver(const QMimeData* Data, qint32& Effect, short& Button, short& Shift, float& X, float& Y, short& State);
+    void OLEGiveFeedback(qint32& Effect, bool& DefaultCursors);
+    void OLESetData(QMimeData* Data, short& DataFormat);
+    void OLEStartDrag(QMimeData* Data, qint32& AllowedEffects);
+    // Mark: the stored property `key` changed and the form should be saved.
+    void PropertyChanged(const QString& key);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
-    std::uint32_t backColor_ = kButtonFace;
-    QString tag_;
+    struct NewInstanceTag {};
+    QxButton(NewInstanceTag, QWidget* parent);
+    friend class QxButtonDragData;
+
+    // Left, top, right, bottom: right and bottom are outside.
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int width() const { return right - left; }
+        int height() const { return bottom - top; }
+        Box moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    };
+    using BevelPoints = std::array<QPoint, 16>;
+    using BevelColors = std::array<qint64, 13>;  // 1 .. 12; negative: not drawn
+
+    void init();
+    void ReadProperties(const PropertyBag& bag);
+    void box(const QString& text, const QString& title = {}) const;
+    void mark(const char* key);
+    QWidget* container() const { return parentWidget(); }
+
+    // Host events.
+    void HandleResize();
+    void AmbientChanged(const char* name);
+    void HostClick();
+    void AccessKeyPress(int keyAscii);
+    void MouseDownHandling(short button, short shift, float x, float y);
+    bool OptionToggle(int action);
+    void HoverTimerCheck();
+    void clearPressedLook();
+    void followContainer();
+    bool displayAsDefault() const;
+
+    // Layout, back buffer and drawing tools.
+    void CalculateLayout(bool& rebuildImage);
+    void CalculateLayout(bool&& rebuildImage) { bool b = rebuildImage; CalculateLayout(b); }
+    void ManageBackBuffer(bool create);
+    void DrawRect(int left, int top, int right, int bottom, qint64 fill, qint64 outline = -1, int width = 1, int style = button::PenSolid);
+    void SelectDrawingTools(bool select, int kind, qint64 colour, bool alsoPen = false, int width = 1, int style = button::PenSolid);
+    void UpdateResources(const QString& what);
+    void DrawGradient(std::uint32_t start, std::uint32_t end);
+    static void BuildGradientRamp(std::vector<std::uint32_t>& ramp, std::uint32_t start, std::uint32_t end);
+    QString displayCaption() const;
+
+    // Shapes, regions and images.
+    void CreateButtonRegion();
+    void ScaleToFit(int boxWidth, int boxHeight, int& width, int& height) const;
+    void PrepareImage(int width, int height, QRegion* region);
+    void TransparentBlit(button::Surface& dest, Box destRect, int width, int height);
+    void DrawImage(Box rect);
+    bool CustomClickMove();
+    void DrawShapeEdge(short& go);
+    bool pressedLook() const { return buttonDown_ && cursorOver_; }
+
+    // Redraw and painting steps.
+    void RedrawButton();
+    void DrawStyle0(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle1(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle3(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle4(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle6(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& result);
+    void DrawBackground(std::uint32_t face, short& state, short& go, qint64& gradientEnd, qint64& hover);
+    void DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle);
+    void DrawFocusIndicator(qint64& colour, bool solid, bool& tight, BevelPoints& p);
+    void DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass);
+    void frameShapes(BevelColors& c, short& result) const;  // the shaped-button frame of styles 0, 1, 3, 4, 6, 7
+
+    // Properties.
+    int style_ = 0;
+    int mode_ = 0;
+    QString caption_;
+    int captionAlign_ = 2;
+    int captionStyle_ = 0;
+    int customClick_ = 0;
+    int shape_ = 0;
     QPixmap picture_;
-    QPixmap greyed_;  // the picture of the disabled button, made when first painted
+    int pictureAlign_ = 0;
+    bool showFocusRect_ = true;
+    bool value_ = false;
+    qint16 mousePointer_ = 0;
+    QPixmap mouseIcon_;
+    std::uint32_t foreColor_ = kButtonText;
+    std::uint32_t backColor_ = kButtonFace;
+    std::uint32_t gradientColor_ = 0;
+    int gradientMode_ = 0;
+    int hoverLocks_ = 0;
+    std::uint32_t hoverForeColor_ = kButtonText;
+    std::uint32_t hoverBackColor_ = kButtonFace;
+    QString tag_;
+    QChar accessKey_;
+    int shortcutId_ = 0;
+
+    // Host state.
+    Prompt* design_ = nullptr;
+    bool loading_ = false;
+    bool ownEnabled_ = true;
+    QSize handledSize_;          // the size the last resize handling built for
+    const QMimeData* dragData_ = nullptr;  // the drag over the button, while it lasts
+    QPointer<QWidget> joined_;  // the container whose option group holds this button
+    std::uint32_t containerBackColor_ = 0;
+    bool drawingDelayed_ = false;
+
+    // Input state.
+    bool defaultLook_ = false, buttonDown_ = false, cursorOver_ = false;
+    bool hoverFlag_ = false, buttonHeld_ = false;
+    short clickButton_ = 0;
+    Qt::MouseButtons pressedHere_;   // pressed on the control, not yet released
+    bool pressSinceRelease_ = false; // a press came since the last release
+    bool afterDoubleClick_ = false;  // the release that ends a double click is no click
+    QTimer hoverTimer_;
+
+    // Back buffer and layout.
+    button::Surface buffer_;
+    bool bufferDc_ = false;   // the drawing tools exist
+    bool bufferBitmap_ = false;
+    QFont captionFont_;
+    std::uint32_t penColor_ = 0;
+    std::uint32_t brushColor_ = 0;
+    int penStyle_ = button::PenSolid;
+    std::uint32_t textColor_ = 0;
+    Box captionRect_, imageRect_;
+    int slantLeft_ = 0, slantRight_ = 0;
+    int imageSize_ = 0;
+    int imageWidth_ = 0, imageHeight_ = 0;
+    int imageKind_ = 0;  // 0 bitmap, 1 picture with its own transparency
+    std::uint32_t faceColor_ = 0, pressedFaceColor_ = 0, hoverFaceColor_ = 0, checkedFaceColor_ = 0;
+
+    // Shapes and images.
+    std::optional<QRegion> faceRegion_, innerFaceRegion_;
+    QRegion windowRegion_;
+    QImage imageCache_;
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    bool clickMoved_ = false;
+
+    // The frame drawn over the presented picture.
+    QRegion overlay_;
+    std::uint32_t overlayColor_ = 0;
 };
 
 } // namespace pk

@@ -11,4 +11,12 @@ QFont songtiFont(double points, bool bold) {
     return f;
 }
 
+QFont halfWidthFont(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
+                   QStringLiteral("Noto Sans CJK SC")});
+    f.setPointSizeF(points);
+    return f;
+}
+
 } // namespace pk

@@ -9,4 +9,9 @@ namespace pk {
 
 QFont songtiFont(double points, bool bold = false);
 
+// The program's text face at `points`, where the Song face is missing in a CJK face
+// with the same half-width digits and letters: grid columns and options sized for
+// the Song face then hold their texts.
+QFont halfWidthFont(double points = 9);
+
 } // namespace pk

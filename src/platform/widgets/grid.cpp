@@ -226,7 +226,12 @@ void DataGrid::applyFormats() {
     hiddenByFormat_.clear();
     for (int c = 0; c < n; ++c) {
         const ColumnFormat& f = cache_[size_t(c)];
-        if (f.widthTwips) setColumnWidth(c, std::max(0, twipsToPixels(*f.widthTwips)));
+        if (f.widthTwips) {
+            const int px = std::max(0, twipsToPixels(*f.widthTwips));
+            // The header never makes a section narrower than its minimum: a narrow width lowers it.
+            if (px < horizontalHeader()->minimumSectionSize()) horizontalHeader()->setMinimumSectionSize(px);
+            setColumnWidth(c, px);
+        }
         if (f.visible) {
             setColumnHidden(c, !*f.visible);
             if (!*f.visible) hiddenByFormat_.push_back(c);

@@ -1,0 +1,371 @@
+// The back buffer, the layout of caption and image, the drawing tools, the
+// colour tools and gradients.
+
+#include "controls/button/qxbutton.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace pk {
+
+using button::Surface;
+
+std::uint32_t QxButton::ConvertSysColor(std::uint32_t colour) {
+    if (!(colour & 0x80000000u)) return colour;
+    const quint32 index = colour & 0xFFu;
+    // An index the system does not know reads as black.
+    if (index > 0x18) return 0;
+    return button::fromQRgb(colorFromRaw(0x80000000u | index).rgb());
+}
+
+std::uint32_t QxButton::ShiftColor(std::uint32_t colour, int amount, bool proportionalBlue) {
+    const int B = int((colour >> 16) & 0xFF);
+    const int r = std::clamp(int(colour & 0xFF) + amount, 0, 255);
+    const int g = std::clamp(int((colour >> 8) & 0xFF) + amount, 0, 255);
+    const int b = std::clamp(proportionalBlue ? B + (amount * B) / 192 : B + amount, 0, 255);
+    return quint32(r) + 256u * quint32(g) + 65536u * quint32(b);
+}
+
+QString QxButton::displayCaption() const {
+    QString t = caption_;
+    t.replace(QLatin1String("||"), QLatin1String("\n"));
+    return t;
+}
+
+// --- Back buffer ---------------------------------------------------------------
+
+void QxButton::ManageBackBuffer(bool create) {
+    if (!create) {
+        update();
+        return;
+    }
+    if (!bufferDc_) {
+        bufferDc_ = true;
+        brushColor_ = 0;
+        penColor_ = 0;
+        penStyle_ = button::PenSolid;
+    }
+    UpdateResources(QStringLiteral("Font"));
+    if (!bufferBitmap_) {
+        buffer_.create(width(), height(), devicePixelRatioF());
+        bufferBitmap_ = true;
+    }
+}
+
+void QxButton::HandleResize() {
+    if (bufferDc_) {
+        buffer_.release();
+        bufferBitmap_ = false;
+    }
+    ManageBackBuffer(true);
+    handledSize_ = size();
+    if (drawingDelayed_) return;
+    CreateButtonRegion();
+    CalculateLayout(false);
+    RedrawButton();
+}
+
+void QxButton::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A resize event that brings no new size (the one a shown widget gets for
+    // the size it already had) finds everything built.
+    if (size() == handledSize_ && bufferBitmap_ && buffer_.dpr() == devicePixelRatioF()) return;
+    HandleResize();
+}
+
+void QxButton::paintEvent(QPaintEvent*) {
+    if (drawingDelayed_ || !bufferBitmap_ || handledSize_ != size() || buffer_.dpr() != devicePixelRatioF()) {
+        drawingDelayed_ = false;
+        if (!bufferBitmap_ || handledSize_ != size() || buffer_.dpr() != devicePixelRatioF())
+            HandleResize();
+        else
+            RedrawButton();
+    }
+    QPainter p(this);
+    if (!buffer_.isNull()) p.drawImage(QPoint(0, 0), buffer_.image());
+    if (!overlay_.isEmpty()) {
+        const QColor c(button::toQRgb(overlayColor_));
+        for (const QRect& r : overlay_) p.fillRect(r, c);
+    }
+}
+
+// --- Drawing tools -------------------------------------------------------------
+
+void QxButton::SelectDrawingTools(bool select, int kind, qint64 colour, bool alsoPen, int width, int style) {
+    Q_UNUSED(width);
+    if (!select) {
+        brushColor_ = 0;
+        penColor_ = 0;
+        penStyle_ = button::PenSolid;
+        return;
+    }
+    switch (kind) {
+    case 0:
+        brushColor_ = quint32(colour) & 0xFFFFFFu;
+        if (alsoPen) SelectDrawingTools(true, 1, colour, false, width, style);
+        break;
+    case 1:
+        penColor_ = quint32(colour) & 0xFFFFFFu;
+        penStyle_ = style;
+        break;
+    case 2:
+        textColor_ = ConvertSysColor(quint32(colour)) & 0xFFFFFFu;
+        break;
+    default:
+        break;
+    }
+}
+
+void QxButton::DrawRect(int left, int top, int right, int bottom, qint64 fill, qint64 outline, int width, int style) {
+    if (outline != -1) SelectDrawingTools(true, 1, outline, false, width, style);
+    SelectDrawingTools(true, 0, fill, outline == -1, 1, button::PenSolid);
+    buffer_.fill(left, top, right, bottom, brushColor_);
+    if (outline != -1 && right - left > 0 && bottom - top > 0) {
+        buffer_.line({left, top}, {right - 1, top}, penColor_, penStyle_);
+        buffer_.line({right - 1, top}, {right - 1, bottom - 1}, penColor_, penStyle_);
+        buffer_.line({right - 1, bottom - 1}, {left, bottom - 1}, penColor_, penStyle_);
+        buffer_.line({left, bottom - 1}, {left, top}, penColor_, penStyle_);
+    }
+}
+
+void QxButton::UpdateResources(const QString& what) {
+    if (what.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
+        // Points at 15 twips a pixel, as all geometry of the program.
+        QFont f = font();
+        const double pt = f.pointSizeF();
+        const int px = pt > 0 ? int(std::nearbyint(20.0 * pt / kTwipsPerPixel)) : f.pixelSize();
+        f.setPixelSize(std::max(px, 1));
+        captionFont_ = f;
+    } else if (what.compare(QLatin1String("Picture"), Qt::CaseInsensitive) == 0) {
+        if (picture_.isNull()) {
+            imageCache_ = QImage();
+            cacheWidth_ = cacheHeight_ = 0;
+            imageWidth_ = imageHeight_ = 0;
+            imageKind_ = 0;  // no picture, no icon
+            return;
+        }
+        // A picture with its own transparency is drawn as it is, like an icon;
+        // an opaque one is a bitmap with a transparent colour.
+        imageKind_ = picture_.hasAlphaChannel() ? 1 : 0;
+        const QSize s = picture_.deviceIndependentSize().toSize();
+        imageWidth_ = s.width();
+        imageHeight_ = s.height();
+    } else if (what.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
+        faceColor_ = pressedFaceColor_ = ConvertSysColor(backColor_);
+        hoverFaceColor_ = ConvertSysColor(hoverBackColor_);
+        switch (style_) {
+        case 7:
+            faceColor_ = ShiftColor(faceColor_, 31);
+            pressedFaceColor_ = ShiftColor(0x808080, -16);
+            hoverFaceColor_ = ShiftColor(hoverFaceColor_, 31);
+            checkedFaceColor_ = ShiftColor(0x808080, 16, true);
+            break;
+        case 2:
+            faceColor_ = ShiftColor(faceColor_, 48, true);
+            hoverFaceColor_ = ShiftColor(hoverFaceColor_, 48, true);
+            pressedFaceColor_ = ShiftColor(faceColor_, -32, true);
+            checkedFaceColor_ = ShiftColor(0xFFFFFF, -32, true);
+            break;
+        case 3:
+            pressedFaceColor_ = ShiftColor(0x808080, 12);
+            checkedFaceColor_ = ShiftColor(pressedFaceColor_, 31);
+            break;
+        default:
+            checkedFaceColor_ = ShiftColor(0xFFFFFF, -32);
+            break;
+        }
+    }
+}
+
+// --- Gradients -----------------------------------------------------------------
+
+void QxButton::BuildGradientRamp(std::vector<std::uint32_t>& ramp, std::uint32_t start, std::uint32_t end) {
+    if (ramp.empty()) return;
+    ramp[0] = start;
+    const size_t u = ramp.size() - 1;
+    if (u == 0) return;  // one band: the start colour
+    float r = float(start & 0xFF), g = float((start >> 8) & 0xFF), b = float((start >> 16) & 0xFF);
+    const float dr = (float(end & 0xFF) - r) / float(u);
+    const float dg = (float((end >> 8) & 0xFF) - g) / float(u);
+    const float db = (float((end >> 16) & 0xFF) - b) / float(u);
+    for (size_t k = 1; k <= u; ++k) {
+        r = std::clamp(r + dr, 0.0f, 255.0f);
+        g = std::clamp(g + dg, 0.0f, 255.0f);
+        b = std::clamp(b + db, 0.0f, 255.0f);
+        ramp[k] = quint32(std::floor(r)) + 256u * quint32(std::floor(g)) + 65536u * quint32(std::floor(b));
+    }
+}
+
+void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end) {
+    const int mode = gradientMode_;
+    if (mode < 1 || mode > 4) return;
+    const bool horizontal = mode <= 2;
+    const int SW = width(), SH = height();
+    const int E = horizontal ? SW : SH;
+    if (E <= 0) return;
+    int D = E * 4;
+    if (const QScreen* s = screen()) D = horizontal ? s->geometry().width() : s->geometry().height();
+    // Buttons larger than a quarter of the screen get bands of two pixels.
+    const int band = D / E >= 4 ? 1 : 2;
+    const int n = band == 1 ? E : E / 2;
+    if (n <= 0) return;
+    std::vector<std::uint32_t> ramp(static_cast<size_t>(n));
+    BuildGradientRamp(ramp, start, end);
+    for (int k = 0; k < n; ++k) {
+        const std::uint32_t c = (mode % 2 == 1) ? ramp[size_t(k)] : ramp[size_t(n - 1 - k)];
+        if (horizontal)
+            DrawRect(k * band, 0, k * band + band, SH, c);
+        else
+            DrawRect(0, k * band, SW, k * band + band, c);
+    }
+}
+
+// --- Layout --------------------------------------------------------------------
+
+void QxButton::CalculateLayout(bool& rebuildImage) {
+    const int SW = width(), SH = height();
+    int L = 0, A = SW, W = slantRight_;
+    switch (shape_) {
+    case 1:
+        L = slantLeft_ - slantLeft_ / 3 + 3;
+        A = SW;
+        W = SW - L;
+        break;
+    case 2:
+        L = 0;
+        A = slantRight_ + (SW - slantRight_) / 3;
+        W = A;
+        break;
+    case 3:
+        L = slantLeft_ - slantLeft_ / 3 + 3;
+        A = slantRight_ + (SW - slantRight_) / 3;
+        W = A - L;
+        break;
+    case 7:
+    case 8:
+        L = 3;
+        A = slantRight_ - 3;
+        W = slantRight_ - 3;
+        break;
+    default:
+        break;
+    }
+
+    const bool hasPicture = imageWidth_ + imageHeight_ > 0;
+    const int S = imageSize_;
+    int resL = 0, resR = 0, resT = 0, resB = 0;
+    if (hasPicture && imageSize_ <= 32) {
+        switch (pictureAlign_) {
+        case 0: case 1: resL = S; break;
+        case 2: case 3: resR = S; break;
+        case 4: resT = S; break;
+        case 5: resB = S; break;
+        default: break;
+        }
+    }
+
+    int TW = 0, TH = 0;
+    Box cap;
+    const bool hasCaption = !caption_.isEmpty();
+    if (hasCaption) {
+        const int boxW = W - 8 - ((resL || resR) ? S : 0);
+        const int boxH = SH - 8 - ((resT || resB) ? S : 0);
+        const QRect m = QFontMetrics(captionFont_).boundingRect(QRect(0, 0, std::max(boxW, 0), std::max(boxH, 0)),
+                                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                                               displayCaption());
+        TW = m.width();
+        TH = m.height();
+        if (captionStyle_ != 0) {
+            TW += 2;
+            TH += 2;
+        }
+        int x = 0;
+        switch (captionAlign_) {
+        case AlignLeft: x = L + 4 + resL + (resL ? 4 : 0); break;
+        case AlignRight: x = A - 4 - resR - TW - (resR ? 4 : 0); break;
+        default:
+            if (resL && pictureAlign_ == 1)
+                x = L + (W - (TW + S + 4)) / 2 + S + 4;
+            else if (resR && pictureAlign_ == 3)
+                x = L + (W - (TW + S + 4)) / 2;
+            else
+                x = L + (W - resL - resR - TW) / 2 + resL;
+            break;
+        }
+        cap = {x, 0, x + TW, TH};
+    }
+
+    Box img;
+    if (hasPicture) {
+        int IL = 0, IT = 0;
+        switch (pictureAlign_) {
+        case 0: IL = L + 4; break;
+        case 1: IL = hasCaption ? cap.left - 4 - resL : L + 4; break;
+        case 2: IL = A - 4 - resR; break;
+        case 3: IL = hasCaption ? cap.right + 4 : A - 4 - resR; break;
+        case 4: {
+            const int g = SH - (TH + resT);
+            IT = g / 2;
+            cap = cap.moved(0, g / 2 + 2 + resT);
+            break;
+        }
+        case 5: {
+            const int g = SH - (TH + resB);
+            IT = g / 2 + TH + 4;
+            cap = cap.moved(0, g / 2 + 2);
+            break;
+        }
+        default: break;
+        }
+        if (pictureAlign_ <= 3) {
+            cap = cap.moved(0, (SH - TH) / 2);
+            IT = (SH - imageSize_) / 2;
+        } else {
+            IL = L + (W - imageSize_) / 2;
+        }
+        img = {IL, IT, IL + imageSize_, IT + imageSize_};
+    } else {
+        cap = cap.moved(0, (SH - TH) / 2);
+    }
+
+    cap.top = std::max(cap.top, 4);
+    cap.left = std::max(cap.left, L + 4);
+    cap.right = std::min(cap.right, A - 4);
+    if (SH - 5 < cap.bottom) cap.bottom = SH - 5;
+    captionRect_ = cap;
+
+    switch (imageSize_) {
+    case 16: case 24: case 32:
+        img.top = std::max(img.top, 4);
+        img.left = std::max(img.left, L + 4);
+        img.right = std::min(img.right, A - 4);
+        img.bottom = std::min(img.bottom, SH - 5);
+        break;
+    case 40:
+        img = shape_ == 6 ? Box{1, 1, SW - 1, SH - 1} : Box{3, 3, SW - 3, SH - 3};
+        rebuildImage = true;
+        break;
+    case 48:
+        if (shape_ == 7 || shape_ == 8) {
+            img = {0, 0, SW, SH};
+        } else if (hasPicture) {
+            int fw = 0, fh = 0;
+            ScaleToFit(W - 12, SH - 12, fw, fh);
+            const int IL = L + (W - fw) / 2, IT = (SH - fh) / 2;
+            img = {IL, IT, IL + fw, IT + fh};
+            rebuildImage = true;
+        }
+        break;
+    default:
+        break;
+    }
+    imageRect_ = img;
+
+    if (rebuildImage) PrepareImage(imageRect_.width(), imageRect_.height(), nullptr);
+}
+
+} // namespace pk
