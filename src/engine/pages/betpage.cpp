@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <limits>
 
 namespace pk {
 
@@ -51,6 +52,7 @@ const QString kOperationSteps = QStringLiteral(
 
 constexpr std::uint32_t kTipText = 0x000000FFu;  // red
 constexpr qint64 kPumpSliceMs = 10;              // events are handled at least this often while an operation runs
+constexpr int kBarSteps = 100;                   // the bar's steps per unit of the operation's progress
 
 void setColours(QWidget* w, std::uint32_t back, std::uint32_t text) {
     QPalette p = w->palette();
@@ -105,6 +107,10 @@ public:
     void pumpHoldingInput() override {
         if (slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
         flush();
+        // A write moves the bar on within its current unit, so the page shows it is working.
+        QProgressBar* bar = page_.progress_;
+        const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
+        if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
         runstate::pumpHoldingInput();
         slice_.start();
     }
@@ -112,11 +118,14 @@ public:
         flush();
         page_.progress_->setVisible(visible);
     }
-    void setProgressMaximum(double maximum) override { page_.progress_->setMaximum(int(nearest(maximum))); }
+    // The bar counts in hundredths of the operation's units (its values need not be whole).
+    void setProgressMaximum(double maximum) override {
+        page_.progress_->setMaximum(int(std::min(nearest(maximum * kBarSteps), double(std::numeric_limits<int>::max()))));
+    }
     void setProgressValue(double value) override {
         // A row loop sets the value on every row: the bar takes the latest one at the next
         // turn of the event loop (a pump, or the message box that follows the loop).
-        pending_ = int(nearest(value));
+        pending_ = int(std::min(nearest(value * kBarSteps), double(std::numeric_limits<int>::max())));
         if (!slice_.isValid()) {
             flush();
         } else if (!flushQueued_) {

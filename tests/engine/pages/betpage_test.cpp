@@ -190,7 +190,7 @@ private slots:
             QVERIFY(p.bets.stopButton()->isVisible());
             QCOMPARE(p.bets.stopButton()->geometry(), p.bets.operationButton(5)->geometry());
             QVERIFY(p.bets.progressBar()->isVisible());
-            QCOMPARE(p.bets.progressBar()->maximum(), 26335);
+            QCOMPARE(p.bets.progressBar()->maximum(), 26335 * 100);  // in hundredths
             QCOMPARE(p.bets.betsFrame()->title(), QStringLiteral("初始化进行中。。。。。。"));
             for (int c = 0; c < 8; ++c) QVERIFY(p.bets.grid()->format(c).locked.value_or(false));
             // A click that reaches the page now starts nothing.
