@@ -151,6 +151,37 @@ private slots:
         if (!message.isEmpty()) QCOMPARE(boxes.shown.front().icon, BoxIcon::Information);
     }
 
+    // What a property browser lists: the properties in their order, each with
+    // its description, the categories that Caption, Enabled and Font open; a
+    // write through the meta-object runs the property's write rule.
+    void propertiesForPropertyBrowsers() {
+        const QMetaObject& mo = QxButton::staticMetaObject;
+        QStringList names;
+        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) names << QString::fromLatin1(mo.property(i).name());
+        QCOMPARE(names, (QStringList{"ButtonStyle", "Mode", "Caption", "CaptionAlign", "CaptionStyle", "CustomClick", "ButtonShape",
+                                     "Picture", "PictureAlign", "Enabled", "ShowFocusRect", "Value", "PictureSize", "MousePointer",
+                                     "MouseIcon", "Font", "FontStyle", "ForeColor", "BackColor", "GradientColor", "GradientMode",
+                                     "ResetDefaultColors", "HoverColorLocks", "HoverForeColor", "HoverBackColor"}));
+        auto info = [&mo](const QString& key) {
+            const int i = mo.indexOfClassInfo(key.toLatin1().constData());
+            return i < 0 ? QString() : QString::fromUtf8(mo.classInfo(i).value());
+        };
+        for (const QString& n : names) QVERIFY2(!info(n).isEmpty(), qPrintable(n + " has no description"));
+        QCOMPARE(info("Caption"), QStringLiteral("The caption of the button. Double pipe (||) is a line break."));
+        QCOMPARE(info("ForeColor"), QStringLiteral("The color of the caption's font ."));
+        QCOMPARE(info("HoverBackColor"), QStringLiteral("Color of button background when mouse is hovering over it. Affects the HoverLockColors property."));
+        QCOMPARE(info("Caption.category"), QStringLiteral(";Appearance"));
+        QCOMPARE(info("Enabled.category"), QStringLiteral(";Behavior"));
+        QCOMPARE(info("Font.category"), QStringLiteral(";Font"));
+
+        QxButton* b = form->add(QRect(10, 10, 100, 30));
+        b->setProperty("ButtonStyle", 8);
+        QCOMPARE(b->property("ButtonStyle").toInt(), 2);
+        b->setProperty("BackColor", 0x0000C000u);
+        QCOMPARE(b->HoverBackColor(), 0x0000C000u);
+        QCOMPARE(b->property("PictureSize").toInt(), int(QxButton::Size16));
+    }
+
     void accessKeyFollowsTheLastAmpersand_data() {
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QString>("key");

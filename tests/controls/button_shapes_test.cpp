@@ -167,6 +167,32 @@ private slots:
         QCOMPARE(shownAt(test::shown(b), 4 + 6, 7 + 6), 0x00C0C0C0u);
     }
 
+    // A button loaded with its picture and sized afterwards, as the windows
+    // make theirs, shows the picture at its size, and again after a resize.
+    void loadedPictureKeepsItsSizeOnceTheButtonIsPlaced() {
+        PropertyBag bag = QxButton::standardBag();
+        bag.writeInt(QStringLiteral("BackStyle"), 0);
+        bag.writeColor(QStringLiteral("cBack"), 0x00C0C0C0);
+        // 32 by 32: magenta around a blue block (4, 4) .. (27, 27).
+        bag.writePicture(QStringLiteral("Image"), bitmap(32, 32, 0x00FF00FF, QRect(4, 4, 24, 24), 0x00FF0000));
+        bag.writeInt(QStringLiteral("ImgSize"), 32);
+        bag.writeInt(QStringLiteral("ImgAlign"), 4);
+        QxButton* b = form->add(QRect(10, 10, 84, 62), bag);
+        auto blueBox = [&] {
+            QRect box;
+            const QImage img = test::shown(b);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (shownAt(img, x, y) == 0x00FF0000u) box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        // Centred: (84 - 32) / 2 across, (62 - 32) / 2 down.
+        QCOMPARE(blueBox(), QRect(26 + 4, 15 + 4, 24, 24));
+        b->resize(84, 30);
+        b->resize(84, 62);
+        QCOMPARE(blueBox(), QRect(26 + 4, 15 + 4, 24, 24));
+    }
+
     // Pictures larger than the button, and buttons with no room, draw safely.
     void tinyButtonsAndLargePictures_data() {
         QTest::addColumn<QSize>("size");

@@ -365,7 +365,11 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
     }
     imageRect_ = img;
 
-    if (rebuildImage) PrepareImage(imageRect_.width(), imageRect_.height(), nullptr);
+    // A cache built for another image size (drawn before the button had its
+    // geometry, or resized since) is built again here, not stretched at every
+    // paint. Custom shapes keep the cache that their region was cut from.
+    const bool stale = !imageCache_.isNull() && shape_ < 7 && (cacheWidth_ != imageRect_.width() || cacheHeight_ != imageRect_.height());
+    if (rebuildImage || stale) PrepareImage(imageRect_.width(), imageRect_.height(), nullptr);
 }
 
 } // namespace pk
