@@ -1,10 +1,11 @@
-// pipeline: the bet page's drivers one after the other on a copy of the database:
+// pipeline: the bet page's drivers one after the other on a copy of the database
+// (with --keep on the --db file itself, which keeps the final state of the run):
 // generation (earlier bets of the issue deleted), filter and reduce with every
 // enabled condition ticked, final pick of K, draw check when the issue's draw is
 // stored, export to a temporary workbook. One line per stage, then peak memory.
 #include "bench.h"
 
-#include "engine/betpage.h"
+#include "engine/betoperations.h"
 #include "engine/conditions.h"
 #include "history/window.h"
 #include "platform/db.h"
@@ -42,6 +43,15 @@ public:
     QString tip;
     QString tipText() const override { return tip; }
     void setTipText(const QString& t) override { tip = t; }
+    void setRunning(bool) override {}
+    void pump() override {}
+    void pumpHoldingInput() override {}
+    void showProgress(bool) override {}
+    void setProgressMaximum(double) override {}
+    void setProgressValue(double) override {}
+    void showBetRecords(bool) override {}
+    void selectBetPage() override {}
+    bool commitPendingEdit() override { return true; }
 };
 
 void line(const char* stage, qint64 rows, double ms) {
@@ -51,8 +61,11 @@ void line(const char* stage, qint64 rows, double ms) {
 
 int run(const bench::Args& args) {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("bench.db"));
-    if (!QFile::copy(args.get(QStringLiteral("db")), copy)) throw std::runtime_error("cannot copy --db");
+    QString copy = args.get(QStringLiteral("db"));
+    if (!args.has(QStringLiteral("keep"))) {
+        copy = dir.filePath(QStringLiteral("bench.db"));
+        if (!QFile::copy(args.get(QStringLiteral("db")), copy)) throw std::runtime_error("cannot copy --db");
+    }
     int issue = args.get(QStringLiteral("issue")).toInt();
     const int guarantee = args.get(QStringLiteral("guarantee"), QStringLiteral("4")).toInt();
     const int wish = args.get(QStringLiteral("pick"), QStringLiteral("20")).toInt();
@@ -66,7 +79,7 @@ int run(const bench::Args& args) {
         in.picked = parseNumbers(args.get(QStringLiteral("picked"), QStringLiteral("1-22")));
         in.bankers = parseNumbers(args.get(QStringLiteral("bankers")));
         for (int n : in.bankers) std::erase(in.picked, n);
-        in.guaranteeType = guarantee == 5 ? 0 : guarantee == 4 ? 1 : 2;
+        in.guarantee = guarantee == 5 ? pk::GuaranteeType::Five : guarantee == 4 ? pk::GuaranteeType::Four : pk::GuaranteeType::Three;
         in.gridIssueText = QString::number(issue);
         in.exportPath = dir.filePath(QStringLiteral("bets.xlsx"));
         // Every enabled condition: the custom-zone ones only while their zone holds numbers.
@@ -86,7 +99,7 @@ int run(const bench::Args& args) {
         prompt.inputs = {QString::number(issue)};
         prompt.answers = {pk::BoxAnswer::Yes};
         report.clock.start();
-        pk::OperationResult r = ops.run(0, in);
+        pk::OperationResult r = ops.run(pk::BetOperation::Generate, in);
         line("generation", r.count, bench::msSince(report.clock));
 
         prompt.inputs = {QString::number(issue)};
@@ -94,14 +107,17 @@ int run(const bench::Args& args) {
         qint64 filtered = 0;
         double countMs = 0;
         report.atReduction = [&] {
+            // The filters write nothing before the operation's end: the newest tip line
+            // ("...过滤后余 N 注！") holds what they left.
             QElapsedTimer c;
             c.start();
-            filtered = pk::CountIssueBets(db, issue);
+            const QString newest = report.tip.section(QStringLiteral("\r\n"), 0, 0);
+            filtered = newest.section(QStringLiteral("余 "), 1).section(QLatin1Char(' '), 0, 0).toLongLong();
             countMs = bench::msSince(c);
         };
         report.reductionStart = -1;
         report.clock.restart();
-        r = ops.run(1, in);
+        r = ops.run(pk::BetOperation::FilterReduce, in);
         const double all = bench::msSince(report.clock);
         const double split = report.reductionStart < 0 ? all : report.reductionStart;
         line("filters", filtered, split);
@@ -109,17 +125,17 @@ int run(const bench::Args& args) {
 
         prompt.inputs = {QString::number(wish)};
         report.clock.restart();
-        r = ops.run(2, in);
+        r = ops.run(pk::BetOperation::FinalPick, in);
         line("finalpick", r.count, bench::msSince(report.clock));
 
         if (db.scalar(QStringLiteral("SELECT count(*) FROM 历史记录 WHERE 总期数=?"), {issue}, 0).toInt() > 0) {
             report.clock.restart();
-            r = ops.run(5, in);
+            r = ops.run(pk::BetOperation::DrawCheck, in);
             line("drawcheck", r.count, bench::msSince(report.clock));
         }
 
         report.clock.restart();
-        r = ops.run(3, in);
+        r = ops.run(pk::BetOperation::Export, in);
         if (r.failed) throw std::runtime_error("export failed");
         // The export writes the whole bet table, every issue.
         line("export", db.scalar(QStringLiteral("SELECT count(*) FROM 日志表"), {}, 0).toLongLong(),
@@ -136,6 +152,6 @@ int run(const bench::Args& args) {
     return 0;
 }
 
-bench::Register r("pipeline", "--db F --issue I --picked LIST --bankers LIST --guarantee 3|4|5 --pick K", run);
+bench::Register r("pipeline", "--db F [--keep] --issue I --picked LIST --bankers LIST --guarantee 3|4|5 --pick K", run);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/betview.h"
 
+#include "engine/betedit.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -12,15 +13,18 @@ namespace {
 
 const QString kColumns = QStringLiteral("序号,总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数");
 
+QString BetViewSql(bool empty) {
+    // 99999 is no issue: the grid keeps its columns and shows no row. The key comes
+    // last, for the grid's edits; the grid does not show it.
+    return empty ? QStringLiteral("SELECT %1,ID FROM 日志表 WHERE 总期数=99999 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns)
+                 : QStringLiteral("SELECT %1,ID FROM 日志表 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns);
+}
+
 } // namespace
 
-void ShowBetRecords(GridModel& model, Db& db, bool empty) {
-    // 99999 is no issue: the grid keeps its columns and shows no row.
-    const QString sql = empty
-        ? QStringLiteral("SELECT %1 FROM 日志表 WHERE 总期数=99999 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns)
-        : QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 总期数 ASC,序号 ASC,ID ASC").arg(kColumns);
-    model.setSource(db, sql);
-}
+void ShowBetRecords(GridModel& model, Db& db, bool empty) { model.setSource(db, BetViewSql(empty)); }
+
+void ShowBetRecords(BetGridModel& model, Db& db, bool empty) { model.setSource(db, BetViewSql(empty)); }
 
 const std::array<BetColumnFormat, 8>& BetGridFormat() {
     static const std::array<BetColumnFormat, 8> f{{

@@ -13,8 +13,11 @@
 namespace pk {
 
 // Points the model at the full view (every bet by issue and 序号) or at the
-// empty view (the eight columns, no row). The model lives on the main connection.
+// empty view (the eight columns, no row); the key ID follows the eight columns.
+// The model lives on the main connection.
 void ShowBetRecords(GridModel& model, Db& db, bool empty);
+class BetGridModel;
+void ShowBetRecords(BetGridModel& model, Db& db, bool empty);
 
 // The bet grid's columns in view order: width in twips, back colour (&H00BBGGRR&)
 // when the column has its own; every column is centred.

@@ -152,6 +152,13 @@ FilterRun::FilterRun(Db& db, int issue) : db_(db), issue_(issue), bets_(LoadIssu
     for (const Bet& b : bets_) stored_.emplace_back(b.seq, b.filterMark);
 }
 
+FilterRun::FilterRun(Db& db, int issue, const std::vector<Bet>& issueBets) : db_(db), issue_(issue) {
+    for (const Bet& b : issueBets)
+        if (b.filterMark >= 0) bets_.push_back(b);
+    stored_.reserve(bets_.size());
+    for (const Bet& b : bets_) stored_.emplace_back(b.seq, b.filterMark);
+}
+
 FilterResult FilterRun::apply(int condition, Progress& progress) {
     if (condition < 1 || condition > kConditionCount || liveCount() == 0) return {};
     return ApplyConditionInMemory(SnapshotCondition(db_, condition, issue_), bets_, progress);
@@ -164,11 +171,13 @@ int FilterRun::liveCount() const {
     return n;
 }
 
-void FilterRun::write() {
+void FilterRun::write(Progress& progress) {
     Transaction t(db_);
     QSqlQuery q = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,过滤标记=? WHERE ID=?"));
+    const qint64 total = static_cast<qint64>(bets_.size());
     for (size_t i = 0; i < bets_.size(); ++i) {
         const Bet& b = bets_[i];
+        if (i % 500 == 499) progress.step(static_cast<qint64>(i) + 1, total);
         if (stored_[i] == std::pair(b.seq, b.filterMark)) continue;
         q.bindValue(0, b.seq);
         q.bindValue(1, b.filterMark);

@@ -57,8 +57,13 @@ FilterResult ApplyCondition(Db& db, int condition, int issue, Progress& progress
 class FilterRun {
 public:
     FilterRun(Db& db, int issue);
+    // The same over the issue's bets as already loaded (every row, in stored order):
+    // the live ones take part.
+    FilterRun(Db& db, int issue, const std::vector<Bet>& issueBets);
     FilterResult apply(int condition, Progress& progress = noProgress());
-    void write();
+    // Writes the changed marks; progress.step after every few hundred rows (a write is
+    // never stopped: the stop flag is not read).
+    void write(Progress& progress = noProgress());
     int liveCount() const;  // bets with 过滤标记 >= 0 now
     const std::vector<Bet>& bets() const { return bets_; }  // the bets live at the start, marks as filtered
 

@@ -60,31 +60,37 @@ std::vector<BetNumbers> EnumerateBets(const NumberPick& pick, Progress& progress
     return out;
 }
 
-int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, bool deleteEarlier) {
+int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, bool deleteEarlier, Progress& progress) {
     Transaction t(db);
     // IDs continue after the largest one ever stored, also when the issue's rows are deleted first.
     const qint64 id = db.scalar(QStringLiteral("SELECT max(ID) FROM 日志表"), {}, 0).toLongLong();
     if (deleteEarlier) db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 总期数=?"), {issue});
-    // One statement for the whole set: the rows travel as one JSON array of
+    // One statement per few thousand rows: the rows travel as one JSON array of
     // five-number arrays, in order, so per-row binding costs nothing.
-    QByteArray rows;
-    rows.reserve(static_cast<qsizetype>(bets.size()) * 18 + 2);
-    rows += '[';
-    for (size_t i = 0; i < bets.size(); ++i) {
-        if (i) rows += ',';
+    constexpr size_t kChunk = 4000;
+    const qint64 total = static_cast<qint64>(bets.size());
+    for (size_t first = 0; first < bets.size(); first += kChunk) {
+        const size_t end = std::min(bets.size(), first + kChunk);
+        QByteArray rows;
+        rows.reserve(static_cast<qsizetype>(end - first) * 18 + 2);
         rows += '[';
-        for (int c = 0; c < 5; ++c) {
-            if (c) rows += ',';
-            rows += QByteArray::number(bets[i][static_cast<size_t>(c)]);
+        for (size_t i = first; i < end; ++i) {
+            if (i > first) rows += ',';
+            rows += '[';
+            for (int c = 0; c < 5; ++c) {
+                if (c) rows += ',';
+                rows += QByteArray::number(bets[i][static_cast<size_t>(c)]);
+            }
+            rows += ']';
         }
         rows += ']';
+        db.exec(QStringLiteral("INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
+                               "SELECT ?+key+1,?+key+1,?,json_extract(value,'$[0]'),json_extract(value,'$[1]'),"
+                               "json_extract(value,'$[2]'),json_extract(value,'$[3]'),json_extract(value,'$[4]'),0 "
+                               "FROM json_each(?) ORDER BY key"),
+                {id + static_cast<qint64>(first), static_cast<qint64>(first), issue, QString::fromLatin1(rows)});
+        progress.step(static_cast<qint64>(end), total);
     }
-    rows += ']';
-    db.exec(QStringLiteral("INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
-                           "SELECT ?+key+1,key+1,?,json_extract(value,'$[0]'),json_extract(value,'$[1]'),"
-                           "json_extract(value,'$[2]'),json_extract(value,'$[3]'),json_extract(value,'$[4]'),0 "
-                           "FROM json_each(?) ORDER BY key"),
-            {id, issue, QString::fromLatin1(rows)});
     const int present = CountIssueBets(db, issue);
     t.commit();
     return present;
@@ -241,6 +247,41 @@ PickResult PickFinalBetsInMemory(int k, std::vector<Bet>& bets, Progress& progre
 PickResult PickFinalBets(Db& db, int k, int issue, Progress& progress) {
     return ChangeIssueBets<PickResult>(db, issue,
                                        [&](std::vector<Bet>& bets) { return PickFinalBetsInMemory(k, bets, progress); });
+}
+
+void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteFailed, const std::vector<Bet>& reduced,
+                             Progress& progress) {
+    Transaction t(db);
+    if (filters) {
+        filters->write(progress);
+        if (deleteFailed) db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 过滤标记<0 AND 总期数=?"), {issue});
+        progress.step(0, 0);
+    }
+    if (!reduced.empty()) {
+        // `reduced` is every row of the issue the filters left: mark them all removed in
+        // one statement, then write only the kept and undecided ones.
+        db.exec(QStringLiteral("UPDATE 日志表 SET 缩水标记=-1 WHERE 总期数=?"), {issue});
+        progress.step(0, 0);
+        QSqlQuery q = db.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
+        int written = 0;
+        for (const Bet& b : reduced) {
+            if (b.reduceMark < 0) continue;
+            if (++written % 500 == 0) progress.step(written, 0);
+            q.bindValue(0, b.seq);
+            q.bindValue(1, b.reduceMark);
+            q.bindValue(2, b.id);
+            Db::run(q);
+        }
+    }
+    db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 缩水标记<0 AND 总期数=?"), {issue});
+    t.commit();
+}
+
+void StoreFinalPick(Db& db, int issue, const std::vector<Bet>& before, const std::vector<Bet>& after) {
+    Transaction t(db);
+    WriteChangedBetMarks(db, before, after);
+    db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 精选标记<0 AND 总期数=?"), {issue});
+    t.commit();
 }
 
 // ---- draw check -----------------------------------------------------------

@@ -5,6 +5,7 @@
 // order (ascending ID) wherever the order is otherwise tied.
 
 #include "engine/bets.h"
+#include "engine/filters.h"
 #include "platform/prompt.h"
 #include "platform/progress.h"
 
@@ -35,7 +36,9 @@ std::vector<BetNumbers> EnumerateBets(const NumberPick& pick, Progress& progress
 // Adds the bets for the issue, 序号 1.. in order, IDs after the largest stored
 // ID (taken before any deletion), 过滤标记 0; with deleteEarlier the issue's
 // earlier rows go first. One transaction. Returns the rows the issue holds.
-int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, bool deleteEarlier);
+// progress.step after every few thousand rows (a write is never stopped).
+int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, bool deleteEarlier,
+                       Progress& progress = noProgress());
 
 struct ReduceResult {
     int kept = 0;
@@ -62,6 +65,20 @@ struct PickResult {
 // in stored order). With k not below the row count every bet gets 1.
 PickResult PickFinalBetsInMemory(int k, std::vector<Bet>& bets, Progress& progress = noProgress());
 PickResult PickFinalBets(Db& db, int k, int issue, Progress& progress = noProgress());
+
+// The closing write of filter and reduce, one transaction for the whole operation:
+// the filter marks of `filters` (when the loop ran), the deletion of the rows that
+// failed a filter (with `deleteFailed`: not after a stop), the reduction marks of
+// `reduced` (every row the filters left, when the reduction ran; rows it removed
+// are marked -1) and the deletion of the issue's rows marked removed. A failure
+// leaves the issue's rows as they were. progress.step between the statements and
+// every few hundred rows (a write is never stopped).
+void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteFailed, const std::vector<Bet>& reduced,
+                             Progress& progress = noProgress());
+
+// The closing write of the final pick, one transaction: the marks and 序号 that
+// changed from `before`, then the deletion of the issue's rows not picked.
+void StoreFinalPick(Db& db, int issue, const std::vector<Bet>& before, const std::vector<Bet>& after);
 
 struct DrawCheckResult {
     int best = 0;        // best hit count among the checked bets

@@ -24,6 +24,10 @@ void setStopRequested(bool on) { state().stop = on; }
 int pumpDepth() { return state().depth; }
 void setOnPumpingEnded(std::function<void()> callback) { state().onEnded = std::move(callback); }
 
+void pumpHoldingInput() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
 PumpScope::PumpScope() { ++state().depth; }
 
 PumpScope::~PumpScope() {

@@ -19,6 +19,10 @@ void setStopRequested(bool on);
 // Depth of nested long operations that are pumping events.
 int pumpDepth();
 
+// Processes pending events except input (mouse, keyboard and the sockets that carry
+// accessibility requests): painting and timers go on, input waits for the next full pump.
+void pumpHoldingInput();
+
 // Called once each time the outermost pumping operation ends.
 void setOnPumpingEnded(std::function<void()> callback);
 

@@ -9,6 +9,7 @@
 #include "engine/pages/conditionpage.h"
 #include "history/pages/chartpage.h"
 #include "history/pages/historypage.h"
+#include "history/analysis.h"
 #include "history/pages/overview.h"
 #include "history/upkeep.h"
 #include "history/window.h"
@@ -83,7 +84,8 @@ void MainWindow::buildWindow() {
     history_ = new HistoryPage(context_, mainFrame_);
     chart_ = new ChartPage(context_, mainFrame_);
     condition_ = new ConditionPage(context_, mainFrame_);
-    bet_ = new BetPage(context_, mainFrame_);
+    bet_ = new BetPage(context_, *condition_, mainFrame_);
+    condition_->setOnAnalysed([this](const NumberAnalysis& a) { bet_->showReferenceLists(a); });
     tools_ = new ToolsPage(context_, mainFrame_);
     about_ = new AboutPage(context_, mainFrame_);
     pages_ = {news_, history_, chart_, condition_, bet_, tools_, about_};
@@ -171,7 +173,8 @@ MainWindow::LoadResult MainWindow::load() {
         CompactDatabaseFile(stored::mainDatabasePath(programDir_), true);
 
         step(12);
-        // The condition tables belong to the condition page and are filled there.
+        // The condition names, tips and default ranges are constants of the engine
+        // (engine/conditions.h); the chart data labels its own numbers.
 
         step(13);
         InitMainControls();
@@ -181,6 +184,7 @@ MainWindow::LoadResult MainWindow::load() {
 
         step(15);
         OpenDatabases(dbs_, programDir_);
+        bet_->BindBetGrid();
 
         step(16);
         window_->setCaptionText(captionText());
@@ -192,7 +196,7 @@ MainWindow::LoadResult MainWindow::load() {
         LoadNumberAttributes(dbs_.main, attributes_);
 
         step(19);
-        // The custom-zone buttons and condition labels are restored by the condition page.
+        condition_->RestoreZonesAndConditionList();
 
         step(20);
         history_->selectHistoryMode(RecordView);

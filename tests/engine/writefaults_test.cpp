@@ -1,10 +1,11 @@
 // Every bet-engine stage under a failing write or sync at each of its writes in
 // turn: the database is left as before or as after the stage, never between.
 
-#include "engine/betpage.h"
+#include "engine/betoperations.h"
 #include "engine/conditiontable.h"
 #include "history/attributes.h"
 #include "support/faultstage.h"
+#include "support/quietreport.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -44,12 +45,13 @@ void betsAndHistory(Db& db) {
 }
 
 // One click of a bet-page operation, with the answers the player gives.
-StageOutcome betOperation(Db& db, int index, BetPageInputs in, std::deque<std::optional<QString>> inputs = {}) {
+StageOutcome betOperation(Db& db, BetOperation operation, BetPageInputs in, std::deque<std::optional<QString>> inputs = {},
+                          std::function<void()> saveAttributes = {}) {
     ScriptedPrompt prompt;
     prompt.inputs = std::move(inputs);
-    OperationReport report;
-    BetOperations ops(db, prompt, report);
-    const OperationResult r = ops.run(index, std::move(in));
+    QuietReport report;
+    BetOperations ops(db, prompt, report, std::move(saveAttributes));
+    const OperationResult r = ops.run(operation, std::move(in));
     return {!r.failed && r.ran, prompt.shown.empty() ? QString() : prompt.texts().last()};
 }
 
@@ -61,32 +63,32 @@ FaultStage engineStage(const QString& name) {
         s.run = [](std::optional<Db>& db, const QString&) {
             BetPageInputs in;
             in.picked = {1, 2, 3, 5, 8, 13, 17, 19, 22};
-            return betOperation(*db, int(BetOperation::Generate), in, {QString::number(kNext)});
+            return betOperation(*db, BetOperation::Generate, in, {QString::number(kNext)});
         };
     } else if (name == QLatin1String("filter and reduce")) {
         s.run = [](std::optional<Db>& db, const QString&) {
             BetPageInputs in;
             in.ticked[1] = in.ticked[2] = in.ticked[5] = true;
-            in.guaranteeType = 1;
+            in.guarantee = GuaranteeType::Four;
             in.gridIssueText = QString::number(kNext);
             Db& d = *db;
-            in.saveAttributes = [&d] { SaveNumberAttributes(d, LoadedAttributes(d)); };
-            return betOperation(d, int(BetOperation::FilterReduce), in);
+            return betOperation(d, BetOperation::FilterReduce, in, {},
+                                [&d] { SaveNumberAttributes(d, LoadedAttributes(d)); });
         };
     } else if (name == QLatin1String("final pick")) {
         s.run = [](std::optional<Db>& db, const QString&) {
             BetPageInputs in;
             in.gridIssueText = QString::number(kNext);
-            return betOperation(*db, int(BetOperation::FinalPick), in, {QStringLiteral("5")});
+            return betOperation(*db, BetOperation::FinalPick, in, {QStringLiteral("5")});
         };
     } else if (name == QLatin1String("draw check")) {
         s.run = [](std::optional<Db>& db, const QString&) {
             BetPageInputs in;
             in.gridIssueText = QString::number(kDrawn);
-            return betOperation(*db, int(BetOperation::DrawCheck), in);
+            return betOperation(*db, BetOperation::DrawCheck, in);
         };
     } else if (name == QLatin1String("deletion")) {
-        s.run = [](std::optional<Db>& db, const QString&) { return betOperation(*db, int(BetOperation::DeleteAll), {}); };
+        s.run = [](std::optional<Db>& db, const QString&) { return betOperation(*db, BetOperation::DeleteAll, {}); };
     } else if (name == QLatin1String("range update")) {
         // 修改条件 on the sums: the block cleared, then 30..60 allowed.
         s.run = [](std::optional<Db>& db, const QString&) {

@@ -168,6 +168,11 @@ private slots:
             QVERIFY2(colours(img) > 8, qPrintable(QStringLiteral("page %1 looks blank").arg(i)));
             shots << img;
         }
+        // The condition page shows its two legends and the three zone colours; the bet
+        // page its bet grid, a large white field.
+        for (QRgb c : {qRgb(0, 192, 0), qRgb(192, 0, 0), qRgb(255, 128, 128), qRgb(128, 128, 255), qRgb(192, 0, 192)})
+            QVERIFY2(pixelsOf(shots[3], c) > 5, qPrintable(QStringLiteral("colour %1 missing on the condition page").arg(c, 0, 16)));
+        QVERIFY2(pixelsOf(shots[4], qRgb(255, 255, 255)) > shots[4].width() * shots[4].height() / 12 / 16, "no bet grid");
         // The history page shows the draws in the record view (light yellow statistics
         // columns); the chart page its chart over the dark strip of options with white captions.
         QVERIFY2(pixelsOf(shots[1], qRgb(0xFF, 0xFF, 0xC0)) > 2000, "history page: no statistics columns");

@@ -1,5 +1,9 @@
 #include "support/programfolder.h"
 
+#include "controls/button/qxbutton.h"
+#include "engine/pages/betpage.h"
+#include "engine/pages/conditionpage.h"
+
 #include "platform/db.h"
 #include "platform/runstate.h"
 
@@ -87,6 +91,34 @@ private slots:
         QVERIFY(!w->isUnloaded());
         QTRY_VERIFY(w->isUnloaded());
         QVERIFY(f.prompt.shown.empty());
+    }
+
+    // A close asked for while a bet-page operation runs is refused; the operation goes
+    // on to its end and the window stays open.
+    void refusedWhileAnOperationRuns() {
+        ProgramFolder f;
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        w->selectPage(4);
+        for (int i = 0; i < 22; ++i) QTest::mouseClick(w->conditionPage()->numberButton(i), Qt::LeftButton);
+        bool asked = false, refused = false;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (asked || !runstate::busy()) return;
+            asked = true;
+            refused = !w->requestClose();
+        });
+        timer.start();
+        f.prompt.inputs = {QStringLiteral("2030001")};
+        QTest::mouseClick(w->betPage()->operationButton(0), Qt::LeftButton);
+        timer.stop();
+        QVERIFY(asked && refused);
+        QCOMPARE(f.prompt.texts(), (QStringList{kCloseRefused, QStringLiteral("初始化选号完成!共 26334 注！")}));
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isUnloaded());
+        QCOMPARE(w->databases().main.scalar(QStringLiteral("SELECT count(*) FROM 日志表 WHERE 总期数=2030001")).toInt(), 26334);
+        QVERIFY(w->requestClose());
     }
 
     void busyWinsOverPumping() {

@@ -53,6 +53,14 @@ bool openHelpFile() {
     return openExternal(QUrl::fromLocalFile(path));
 }
 
+bool openWorkbook(const QString& path) {
+    const QFileInfo f(path);
+    if (!f.isFile() || f.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) return false;
+    const QUrl url = QUrl::fromLocalFile(f.absoluteFilePath());
+    if (opener()) return opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
 void setExternalOpener(ExternalOpener o) { opener() = std::move(o); }
 
 } // namespace pk

@@ -24,6 +24,10 @@ bool openExternal(const QUrl& url);
 // Opens the help manual in the browser; false when it is missing.
 bool openHelpFile();
 
+// Opens a workbook the program has just written with the desktop's program for it:
+// only an existing file whose name ends in ".xlsx". False when refused or not opened.
+bool openWorkbook(const QString& path);
+
 // Tests: replaces the desktop (nullptr restores it). The opener sees only
 // allowed targets.
 using ExternalOpener = std::function<bool(const QUrl&)>;

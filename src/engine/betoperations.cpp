@@ -1,10 +1,12 @@
-#include "engine/betpage.h"
+#include "engine/betoperations.h"
 
 #include "engine/betview.h"
 #include "engine/conditions.h"
 #include "engine/filters.h"
+#include "engine/numbermarks.h"
 #include "history/window.h"
 #include "platform/numbertext.h"
+#include "platform/runstate.h"
 
 #include <QHash>
 #include <limits>
@@ -24,11 +26,27 @@ public:
         if (follow_ && done <= total) report_.setProgressValue(static_cast<double>(done));
         report_.pump();
     }
-    bool stopRequested() const override { return report_.stopRequested(); }
+    bool stopRequested() const override { return runstate::stopRequested(); }
 
 private:
     OperationReport& report_;
     bool follow_;
+};
+
+// Inside a stage's write: painting goes on, input waits. With `base` set the bar
+// follows the rows written, counted from it.
+class WriteProgress : public Progress {
+public:
+    explicit WriteProgress(OperationReport& report, std::optional<qint64> base = std::nullopt)
+        : report_(report), base_(base) {}
+    void step(qint64 done, qint64) override {
+        if (base_) report_.setProgressValue(static_cast<double>(*base_ + done));
+        report_.pumpHoldingInput();
+    }
+
+private:
+    OperationReport& report_;
+    std::optional<qint64> base_;
 };
 
 // The bar from 0 of `maximum` under the stage's caption.
@@ -67,6 +85,15 @@ int WishNumber(const std::optional<QString>& answer) {
 
 } // namespace
 
+int GuaranteeDegree(GuaranteeType type) {
+    switch (type) {
+    case GuaranteeType::Five: return 5;
+    case GuaranteeType::Three: return 3;
+    case GuaranteeType::Four: break;
+    }
+    return 4;
+}
+
 void OperationReport::showOperationTip(const QString& text, bool prepend) {
     setTipText(ComposeOperationTip(tipText(), text, prepend));
 }
@@ -80,18 +107,32 @@ int DefaultIssueFromGrid(const QString& cellText, int fallback) {
     return AnswerNumber(cellText);
 }
 
-OperationResult BetOperations::run(int index, BetPageInputs inputs) {
-    // Closing steps of the frame, whatever happened in the operation.
+OperationResult BetOperations::run(BetOperation operation, BetPageInputs inputs) {
+    // A click handled while an operation pumps events: the drivers are not re-entrant.
+    if (runstate::busy()) {
+        OperationResult refused;
+        refused.refused = true;
+        return refused;
+    }
+    // The frame: the busy flag and the page's running state around the operation;
+    // its closing steps run whatever happened in it.
     struct Frame {
         OperationReport& r;
-        explicit Frame(OperationReport& report) : r(report) { r.setBusy(true); }
+        explicit Frame(OperationReport& report) : r(report) {
+            runstate::setBusy(true);
+            r.setRunning(true);
+        }
         ~Frame() {
+            runstate::setBusy(false);
+            runstate::setStopRequested(false);
             try {
-                r.clearStop();
                 r.setProgressValue(0);
                 r.setStatus(QString());
                 r.showProgress(false);
-                r.setBusy(false);
+            } catch (...) {
+            }
+            try {
+                r.setRunning(false);
             } catch (...) {
             }
         }
@@ -102,7 +143,7 @@ OperationResult BetOperations::run(int index, BetPageInputs inputs) {
     stored_ = false;
     OperationResult result;
     try {
-        switch (static_cast<BetOperation>(index)) {
+        switch (operation) {
         case BetOperation::Generate: result = generate(inputs); break;
         case BetOperation::FilterReduce: result = filterReduce(inputs); break;
         case BetOperation::FinalPick: result = finalPick(inputs); break;
@@ -151,12 +192,8 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
     const int issue = askIssue(GetLatestIssue(db_) + 1);
     res.issue = issue;
     if (issue < 1) return res;
-    if (count <= 0) {
-        const QString text = QStringLiteral("号码还没有选取,或者已选的号码个数太少!请先选取号码(在'过滤条件'中)！");
-        prompt_.message(text, BoxIcon::Information);
-        report_.showOperationTip(text, false);
+    if (!CheckNumbersChosen(count, true, prompt_, [this](const QString& t) { report_.showOperationTip(t, false); }))
         return res;
-    }
 
     const int existing = CountIssueBets(db_, issue);
     bool deleteEarlier = false;
@@ -165,12 +202,16 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
                                         BoxIcon::Information, BoxButtons::YesNo, QStringLiteral("信息提示")) == BoxAnswer::Yes;
     const qint64 base = deleteEarlier ? 0 : existing;
 
-    RowProgress rows(report_, true);
+    // The sets are found in memory (pumping, so 停止 works); the bar follows the rows as
+    // they are written, from the issue's kept rows on.
+    RowProgress rows(report_, false);
     bool stopped = false;
     const std::vector<BetNumbers> bets = EnumerateBets(pick, rows, base, static_cast<qint64>(maximum), &stopped);
     stageIssue_ = issue;
-    res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier);
+    WriteProgress writing(report_, base);
+    res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier, writing);
     stored_ = true;
+    report_.pump();
     res.ran = true;
     res.stopped = stopped;
     prompt_.message(QStringLiteral("%1%2 注！").arg(stopped ? QStringLiteral("初始化已停止!共 ") : QStringLiteral("初始化选号完成!共 ")).arg(res.count),
@@ -179,114 +220,107 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
     return res;
 }
 
+struct BetOperations::FilterLoop {
+    std::optional<FilterRun> run;  // the filter marks, in memory until the closing write
+    std::vector<Bet> stored;       // every row of the issue as stored at the start
+    std::vector<Bet> reduced;      // the rows the reduction judged, with its marks
+    ReduceResult reduction;
+    int remaining = 0;
+    bool stop = false;
+    double bar = 0;
+};
+
+void BetOperations::filterLoop(const BetPageInputs& in, int issue, FilterLoop& loop) {
+    showBar(report_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
+    RowProgress rows(report_, false);
+    // Every row of the issue as stored, so the rows the filters leave are known
+    // before anything is written: the whole operation writes once, at its end.
+    loop.stored = LoadIssueBets(db_, issue);
+    loop.run.emplace(db_, issue, loop.stored);
+    report_.pump();
+    QString tip;
+    for (int k = 1; k <= kConditionCount; ++k) {
+        loop.bar = k;
+        report_.setProgressValue(loop.bar);
+        const QString name = conditionName(k);
+        report_.setStatus(name + QStringLiteral("过滤进行中..."));
+        QString line = QStringLiteral("：过滤完成,过滤后余 %1 注！");
+        if (in.ticked[static_cast<size_t>(k)]) {
+            const FilterResult r = loop.run->apply(k, rows);
+            if (r.skipped) {
+                // No draw before the issue to compare with: the bets stay as they were.
+                if (k == 5) prompt_.message(QStringLiteral("历史记录不足,邻号过滤失败！"), BoxIcon::Information);
+                line = QStringLiteral("：历史记录不足,未过滤,余 %1 注！");
+            } else if (r.stopped) {
+                loop.remaining = loop.run->liveCount();
+                line = QStringLiteral("：过滤已停止,余 %1 注！");
+                loop.stop = true;
+            } else {
+                loop.remaining = r.kept;
+            }
+        }
+        prompt_.beep();
+        tip = name + line.arg(loop.remaining) + kBlankLine + tip;
+        report_.showOperationTip(tip, false);
+        if (loop.remaining < 1) break;
+        if (loop.stop || runstate::stopRequested()) {
+            loop.stop = true;
+            break;
+        }
+    }
+    loop.stop = loop.stop || runstate::stopRequested();
+    report_.pump();
+}
+
+int BetOperations::reduce(const BetPageInputs& in, FilterLoop& loop) {
+    const int n = GuaranteeDegree(in.guarantee);
+    if (n == 5)
+        prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！你选择了“不缩水”.全部的过滤缩水操作完成！"));
+    else
+        prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！下一步保 %1 型缩水...").arg(n));
+    report_.selectBetPage();
+    report_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
+    stage_ = QStringLiteral("缩水");
+    RowProgress rows(report_, false);
+    loop.reduced = RowsLeftByFilters(loop.stored, loop.run->bets());
+    loop.reduction = ReduceBetsInMemory(n, loop.reduced, rows);
+    loop.remaining = loop.reduction.kept;
+    report_.setProgressValue(++loop.bar);
+    return n;
+}
+
 OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
     OperationResult res;
     stage_ = QStringLiteral("过滤");
     // The zone filters read the custom-zone letters from the table.
-    if (in.saveAttributes) in.saveAttributes();
+    if (saveAttributes_) saveAttributes_();
     const int issue = askIssue(DefaultIssueFromGrid(in.gridIssueText, 0));
     res.issue = issue;
     if (issue < 1) return res;
 
     int n = 0;  // reduction degree, 0 until chosen
-    int remaining = CountIssueBets(db_, issue);
-    std::optional<FilterRun> run;
-    std::vector<Bet> bets;  // the rows the reduction judged, with its marks
-    ReduceResult reduced;
-    bool stop = false;
-    double bar = 0;
-    if (remaining == 0) {
+    FilterLoop loop;
+    loop.remaining = CountIssueBets(db_, issue);
+    if (loop.remaining == 0) {
         prompt_.message(QStringLiteral("无号码要过滤缩水！请先'初始化'！"));
     } else {
         res.ran = true;
-        showBar(report_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
-
-        RowProgress rows(report_, false);
-        run.emplace(db_, issue);
-        // Every row of the issue as stored, so the rows the filters leave are known
-        // before anything is written: the whole operation writes once, at its end.
-        const std::vector<Bet> stored = LoadIssueBets(db_, issue);
-        QString tip;
-        for (int k = 1; k <= kConditionCount; ++k) {
-            bar = k;
-            report_.setProgressValue(bar);
-            const QString name = conditionName(k);
-            report_.setStatus(name + QStringLiteral("过滤进行中..."));
-            QString line = QStringLiteral("：过滤完成,过滤后余 %1 注！");
-            if (in.ticked[static_cast<size_t>(k)]) {
-                const FilterResult r = run->apply(k, rows);
-                if (r.skipped) {
-                    // No draw before the issue to compare with: the bets stay as they were.
-                    if (k == 5) prompt_.message(QStringLiteral("历史记录不足,邻号过滤失败！"), BoxIcon::Information);
-                    line = QStringLiteral("：历史记录不足,未过滤,余 %1 注！");
-                } else if (r.stopped) {
-                    remaining = run->liveCount();
-                    line = QStringLiteral("：过滤已停止,余 %1 注！");
-                    stop = true;
-                } else {
-                    remaining = r.kept;
-                }
-            }
-            prompt_.beep();
-            tip = name + line.arg(remaining) + kBlankLine + tip;
-            report_.showOperationTip(tip, false);
-            if (remaining < 1) break;
-            if (stop || report_.stopRequested()) {
-                stop = true;
-                break;
-            }
-        }
-        stop = stop || report_.stopRequested();
-        report_.pump();
-
-        if (!stop) {
-            n = in.guaranteeType == 0 ? 5 : in.guaranteeType == 2 ? 3 : 4;
-            if (n == 5)
-                prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！你选择了“不缩水”.全部的过滤缩水操作完成！"));
-            else
-                prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！下一步保 %1 型缩水...").arg(n));
-            report_.selectBetPage();
-            report_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
-            stage_ = QStringLiteral("缩水");
-            bets = RowsLeftByFilters(stored, run->bets());
-            reduced = ReduceBetsInMemory(n, bets, rows);
-            remaining = reduced.kept;
-            report_.setProgressValue(++bar);
-        }
+        filterLoop(in, issue, loop);
+        if (!loop.stop) n = reduce(in, loop);
     }
 
-    // Closing, also after a stop and for an issue without rows. The filter marks,
-    // both deletions and the reduction marks go in one transaction: a failure
-    // leaves the issue's rows exactly as they were.
+    // Closing, also after a stop and for an issue without rows: everything the
+    // operation changed is written here, in one transaction.
     stage_ = QStringLiteral("过滤缩水");
-    {
-        Transaction t(db_);
-        if (run) {
-            run->write();
-            if (!stop) db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 过滤标记<0 AND 总期数=?"), {issue});
-        }
-        if (!bets.empty()) {
-            // `bets` is every row of the issue left by the filters: mark them all
-            // removed in one statement, then write only the kept and undecided ones.
-            db_.exec(QStringLiteral("UPDATE 日志表 SET 缩水标记=-1 WHERE 总期数=?"), {issue});
-            QSqlQuery q = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
-            for (const Bet& b : bets) {
-                if (b.reduceMark < 0) continue;
-                q.bindValue(0, b.seq);
-                q.bindValue(1, b.reduceMark);
-                q.bindValue(2, b.id);
-                Db::run(q);
-            }
-        }
-        db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 缩水标记<0 AND 总期数=?"), {issue});
-        t.commit();
-        stored_ = true;
-    }
-    res.stopped = stop || reduced.stopped;
-    res.count = reduced.stopped ? CountIssueBets(db_, issue) : remaining;
+    WriteProgress writing(report_);
+    StoreFilterAndReduction(db_, issue, loop.run ? &*loop.run : nullptr, !loop.stop, loop.reduced, writing);
+    stored_ = true;
+    report_.pump();
+    res.stopped = loop.stop || loop.reduction.stopped;
+    res.count = loop.reduction.stopped ? CountIssueBets(db_, issue) : loop.remaining;
     if (n == 4 || n == 3) {
         prompt_.beep();
-        const QString text = reduced.stopped
+        const QString text = loop.reduction.stopped
             ? QStringLiteral("保 %1 型缩水已停止！余： %2 注。  ").arg(n).arg(res.count)
             : QStringLiteral("保 %1 型缩水完成！缩水后余： %2 注。  ").arg(n).arg(res.count);
         prompt_.message(text);
@@ -314,10 +348,7 @@ OperationResult BetOperations::finalPick(const BetPageInputs& in) {
     if (!bets.empty()) {
         const std::vector<Bet> before = bets;
         picked = PickFinalBetsInMemory(k, bets, rows);
-        Transaction t(db_);
-        WriteChangedBetMarks(db_, before, bets);
-        db_.exec(QStringLiteral("DELETE FROM 日志表 WHERE 精选标记<0 AND 总期数=?"), {issue});
-        t.commit();
+        StoreFinalPick(db_, issue, before, bets);
         stored_ = true;
     }
     res.count = picked.picked;
@@ -340,6 +371,7 @@ OperationResult BetOperations::finalPick(const BetPageInputs& in) {
 OperationResult BetOperations::exportBets(const BetPageInputs& in) {
     OperationResult res;
     stage_ = QStringLiteral("导出");
+    // A refused edit ends the export here: the grid has told why.
     if (!report_.commitPendingEdit()) return res;
     if (in.exportPath.isEmpty()) return res;
     res.ran = true;
@@ -371,7 +403,8 @@ OperationResult BetOperations::drawCheck(const BetPageInputs& in) {
     report_.showProgress(true);
     const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_));
     res.issue = issue;
-    report_.commitPendingEdit();
+    // A refused edit does not stop the check: it runs on the bets as stored, and says so.
+    const bool editStored = report_.commitPendingEdit();
 
     // The bar's range is the number of bets, known once the check has opened them.
     struct Bar : RowProgress {
@@ -411,6 +444,10 @@ OperationResult BetOperations::drawCheck(const BetPageInputs& in) {
     default:
         if (r.ran) message = QStringLiteral("开奖核对完成！无号码中！");
         break;
+    }
+    if (!editStored && r.ran) {
+        message = kCheckedStoredBets + QStringLiteral("\r\n") + message;
+        tip = tip.isEmpty() ? kCheckedStoredBets : kCheckedStoredBets + QStringLiteral("\r\n") + tip;
     }
     if (!message.isEmpty()) prompt_.message(message, BoxIcon::Information);
     if (!tip.isEmpty()) report_.showOperationTip(tip, false);

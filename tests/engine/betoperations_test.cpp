@@ -1,10 +1,14 @@
-#include "engine/betpage.h"
+#include "engine/betoperations.h"
 #include "engine/betview.h"
 #include "engine/conditions.h"
+#include "platform/runstate.h"
 #include "support/betrows.h"
+#include "support/quietreport.h"
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 
+#include <QFileInfo>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,34 +20,40 @@ namespace {
 
 using Numbers = QList<int>;
 
-// The page as the drivers see it: records what they show, stops when told.
-class PageReport : public OperationReport {
+// The page as the drivers see it: records what they show; the stop button is
+// pressed after a number of pumps.
+class PageReport : public pk::test::QuietReport {
 public:
-    QString tip;
     QStringList statuses;
-    QList<bool> busy;
+    QList<bool> running;
+    QList<bool> busyWhenRunning;  // the busy flag as setRunning saw it
     QList<bool> views;  // showBetRecords(empty)
     int pumps = 0;
     int stopAfterPumps = -1;
-    bool stopFlag = false;
+    std::function<void()> duringPump;
     double value = 0, maximum = 0;
     bool barShown = false;
     int pageSelected = 0;
+    int commits = 0;
 
-    void setBusy(bool b) override { busy << b; }
-    bool stopRequested() const override { return stopFlag; }
-    void clearStop() override { stopFlag = false; }
+    void setRunning(bool b) override {
+        running << b;
+        busyWhenRunning << runstate::busy();
+    }
     void pump() override {
-        if (++pumps == stopAfterPumps) stopFlag = true;
+        if (++pumps == stopAfterPumps) runstate::setStopRequested(true);
+        if (duringPump) duringPump();
     }
     void showProgress(bool v) override { barShown = v; }
     void setProgressMaximum(double m) override { maximum = m; }
     void setProgressValue(double v) override { value = v; }
     void setStatus(const QString& s) override { statuses << s; }
-    QString tipText() const override { return tip; }
-    void setTipText(const QString& t) override { tip = t; }
     void showBetRecords(bool empty) override { views << empty; }
     void selectBetPage() override { ++pageSelected; }
+    bool commitPendingEdit() override {
+        ++commits;
+        return QuietReport::commitPendingEdit();
+    }
 };
 
 void addAllBets(Db& db, int issue, const std::vector<int>& picked) {
@@ -62,7 +72,7 @@ QString line(int k, int left) { return conditionName(k) + QStringLiteral("：过
 
 } // namespace
 
-class BetPageTest : public QObject {
+class BetOperationsTest : public QObject {
     Q_OBJECT
 private slots:
     void answerNumbers_data();
@@ -88,9 +98,14 @@ private slots:
     void exportFailure();
     void betViews();
     void operationTip();
+    void secondClickWhileRunning();
+    void closingWriteFails_data();
+    void closingWriteFails();
+    void refusedEdit_data();
+    void refusedEdit();
 };
 
-void BetPageTest::answerNumbers_data() {
+void BetOperationsTest::answerNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<int>("value");
@@ -106,7 +121,7 @@ void BetPageTest::answerNumbers_data() {
     QTest::newRow("below 32 bits") << QStringLiteral("-2147483649") << false << 0;
 }
 
-void BetPageTest::answerNumbers() {
+void BetOperationsTest::answerNumbers() {
     QFETCH(QString, text);
     QFETCH(bool, cancelled);
     QFETCH(int, value);
@@ -114,29 +129,32 @@ void BetPageTest::answerNumbers() {
     if (!cancelled) QCOMPARE(DefaultIssueFromGrid(text, 77), text.isEmpty() ? 77 : value);
 }
 
-void BetPageTest::frameAlwaysCloses() {
+void BetOperationsTest::frameAlwaysCloses() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     PageReport report;
     BetOperations ops(t.db, prompt, report);
-    report.stopFlag = true;
-    ops.run(9, {});  // no such operation: only the frame
-    QCOMPARE(report.busy, (QList<bool>{true, false}));
-    QVERIFY(!report.stopFlag);
+    runstate::setStopRequested(true);
+    ops.run(BetOperation(9), {});  // no such operation: only the frame
+    QCOMPARE(report.running, (QList<bool>{true, false}));
+    QCOMPARE(report.busyWhenRunning, (QList<bool>{true, false}));
+    QVERIFY(!runstate::busy());
+    QVERIFY(!runstate::stopRequested());
     QVERIFY(prompt.shown.empty());
 
     // A failing stage: the frame still closes, and the message names the stage.
     t.db.exec(QStringLiteral("DROP TABLE 日志表"));
     prompt.inputs = {QStringLiteral("2026001")};
-    const OperationResult r = ops.run(1, {});
+    const OperationResult r = ops.run(BetOperation::FilterReduce, {});
     QVERIFY(r.failed);
-    QCOMPARE(report.busy, (QList<bool>{true, false, true, false}));
+    QCOMPARE(report.running, (QList<bool>{true, false, true, false}));
+    QVERIFY(!runstate::busy());
     QVERIFY(!report.barShown);
     QCOMPARE(report.statuses.last(), QString());
     QVERIFY(prompt.texts().last().startsWith(QStringLiteral("过滤出错！本步没有保存任何改动。")));
 }
 
-void BetPageTest::generation_data() {
+void BetOperationsTest::generation_data() {
     QTest::addColumn<Numbers>("picked");
     QTest::addColumn<Numbers>("bankers");
     QTest::addColumn<int>("earlier");
@@ -156,7 +174,7 @@ void BetPageTest::generation_data() {
                                  << QStringList{QStringLiteral("号码还没有选取,或者已选的号码个数太少!请先选取号码(在'过滤条件'中)！")};
 }
 
-void BetPageTest::generation() {
+void BetOperationsTest::generation() {
     QFETCH(Numbers, picked);
     QFETCH(Numbers, bankers);
     QFETCH(int, earlier);
@@ -173,7 +191,7 @@ void BetPageTest::generation() {
     BetPageInputs in;
     in.picked.assign(picked.begin(), picked.end());
     in.bankers.assign(bankers.begin(), bankers.end());
-    const OperationResult r = ops.run(0, in);  // the issue prompt proposes the next issue
+    const OperationResult r = ops.run(BetOperation::Generate, in);  // the issue prompt proposes the next issue
     QCOMPARE(r.issue, 2026101);
     QCOMPARE(r.count, present);
     QCOMPARE(CountIssueBets(t.db, 2026101), present);
@@ -182,7 +200,7 @@ void BetPageTest::generation() {
     if (present == 0) QCOMPARE(report.tip, messages.last() + kBlank);
 }
 
-void BetPageTest::generationStopped() {
+void BetOperationsTest::generationStopped() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
@@ -191,17 +209,17 @@ void BetPageTest::generationStopped() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     for (int n = 1; n <= 22; ++n) in.picked.push_back(n);
-    const OperationResult r = ops.run(0, in);
+    const OperationResult r = ops.run(BetOperation::Generate, in);
     QVERIFY(r.stopped);
     QCOMPARE(r.count, 100);
     QCOMPARE(CountIssueBets(t.db, 2026001), 100);
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT min(ID) FROM 日志表")).toInt(), 1);  // an empty table starts at 1
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("初始化已停止!共 100 注！")});
     QCOMPARE(report.maximum, 26335.0);
-    QVERIFY(!report.stopFlag);  // cleared by the frame
+    QVERIFY(!runstate::stopRequested());  // cleared by the frame
 }
 
-void BetPageTest::generationWriteErrorRollsBack() {
+void BetOperationsTest::generationWriteErrorRollsBack() {
     TempDb t = TempDb::make();
     for (int i = 0; i < 30; ++i) addBet(t.db, 2026001, {1, 2, 3, 4, 5}, i + 1);
     t.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 日志表 WHEN NEW.序号=7 "
@@ -213,7 +231,7 @@ void BetPageTest::generationWriteErrorRollsBack() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
-    const OperationResult r = ops.run(0, in);
+    const OperationResult r = ops.run(BetOperation::Generate, in);
     QVERIFY(r.failed);
     QCOMPARE(CountIssueBets(t.db, 2026001), 30);
     const QString shown = prompt.texts().last();
@@ -223,7 +241,7 @@ void BetPageTest::generationWriteErrorRollsBack() {
     QVERIFY(report.tip.startsWith(shown));
 }
 
-void BetPageTest::filterTipAfterWholeRun_data() {
+void BetOperationsTest::filterTipAfterWholeRun_data() {
     QTest::addColumn<QList<int>>("ticked");
     QTest::addColumn<int>("failAt");  // condition whose every code is refused; 0 none
     QTest::addColumn<int>("type");
@@ -248,7 +266,7 @@ void BetPageTest::filterTipAfterWholeRun_data() {
                                                 QStringLiteral("保 3 型缩水完成！缩水后余： 1 注。  ")};
 }
 
-void BetPageTest::filterTipAfterWholeRun() {
+void BetOperationsTest::filterTipAfterWholeRun() {
     QFETCH(QList<int>, ticked);
     QFETCH(int, failAt);
     QFETCH(int, type);
@@ -261,14 +279,13 @@ void BetPageTest::filterTipAfterWholeRun() {
     ScriptedPrompt prompt;
     PageReport report;
     report.tip = QStringLiteral("old text");
-    BetOperations ops(t.db, prompt, report);
+    bool saved = false;
+    BetOperations ops(t.db, prompt, report, [&] { saved = true; });
     BetPageInputs in;
     for (int k : ticked) in.ticked[size_t(k)] = true;
-    in.guaranteeType = type;
+    in.guarantee = GuaranteeType(type);
     in.gridIssueText = QStringLiteral("2026001");
-    bool saved = false;
-    in.saveAttributes = [&] { saved = true; };
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QVERIFY(saved);
     QCOMPARE(r.count, left);
     QCOMPARE(CountIssueBets(t.db, 2026001), left);
@@ -285,7 +302,7 @@ void BetPageTest::filterTipAfterWholeRun() {
     QCOMPARE(report.views.last(), false);
 }
 
-void BetPageTest::historyConditionWithoutDrawIsSkipped() {
+void BetOperationsTest::historyConditionWithoutDrawIsSkipped() {
     TempDb t = TempDb::make();
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7});
     for (int k = 1; k <= 14; ++k) allowAll(t.db, k, true);
@@ -296,9 +313,9 @@ void BetPageTest::historyConditionWithoutDrawIsSkipped() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.ticked[5] = in.ticked[6] = in.ticked[7] = in.ticked[1] = true;
-    in.guaranteeType = 0;
+    in.guarantee = GuaranteeType::Five;
     in.gridIssueText = QStringLiteral("2026001");
-    ops.run(1, in);
+    ops.run(BetOperation::FilterReduce, in);
     QCOMPARE(CountIssueBets(t.db, 2026001), 2);
     QCOMPARE(prompt.texts().first(), QStringLiteral("历史记录不足,邻号过滤失败！"));
     const QStringList lines = report.tip.split(kBlank, Qt::SkipEmptyParts);
@@ -308,18 +325,18 @@ void BetPageTest::historyConditionWithoutDrawIsSkipped() {
     QCOMPARE(lines[0], line(14, 2));
 }
 
-void BetPageTest::filterStopSkipsDeletionAndReduction() {
+void BetOperationsTest::filterStopSkipsDeletionAndReduction() {
     TempDb t = TempDb::make();
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7});
     for (int k = 1; k <= 14; ++k) allowAll(t.db, k, k != 2);
     ScriptedPrompt prompt;
     PageReport report;
-    report.stopAfterPumps = 21 + 5;  // condition 1 over all 21 bets, then five rows of condition 2
+    report.stopAfterPumps = 1 + 21 + 5;  // the pump after loading, condition 1 over all 21 bets, then five rows of condition 2
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     for (int k = 1; k <= 14; ++k) in.ticked[size_t(k)] = true;
     in.gridIssueText = QStringLiteral("2026001");
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QVERIFY(r.stopped);
     QVERIFY(prompt.shown.empty());  // no reduction, no closing message
     QCOMPARE(CountIssueBets(t.db, 2026001), 21);  // failed rows not deleted
@@ -327,17 +344,17 @@ void BetPageTest::filterStopSkipsDeletionAndReduction() {
     QCOMPARE(report.tip, conditionName(2) + QStringLiteral("：过滤已停止,余 16 注！") + kBlank + line(1, 21) + kBlank + kBlank);
 }
 
-void BetPageTest::reductionStoppedReportsRowsLeft() {
+void BetOperationsTest::reductionStoppedReportsRowsLeft() {
     TempDb t = TempDb::make();
     addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7, 8});  // 56 bets
     ScriptedPrompt prompt;
     PageReport report;
-    report.stopAfterPumps = 3 + 1;  // the pump after the filter stage, then three rows of the reduction
+    report.stopAfterPumps = 1 + 1 + 3;  // the pumps after loading and after the filter stage, then three rows of the reduction
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
-    in.guaranteeType = 2;
+    in.guarantee = GuaranteeType::Three;
     in.gridIssueText = QStringLiteral("2026001");
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QVERIFY(r.stopped);
     const int left = CountIssueBets(t.db, 2026001);
     QCOMPARE(r.count, left);
@@ -348,7 +365,7 @@ void BetPageTest::reductionStoppedReportsRowsLeft() {
     for (const QString& m : prompt.texts()) QVERIFY(!m.contains(QStringLiteral("缩水完成")));
 }
 
-void BetPageTest::reductionTakesEveryRowOfTheIssue() {
+void BetOperationsTest::reductionTakesEveryRowOfTheIssue() {
     // A row without a filter mark (edited outside the program) is never filtered,
     // but it is a bet of the issue: the reduction judges it like any other.
     TempDb t = TempDb::make();
@@ -362,31 +379,31 @@ void BetPageTest::reductionTakesEveryRowOfTheIssue() {
     BetPageInputs in;
     in.ticked[1] = true;
     in.gridIssueText = QStringLiteral("2026001");
-    const OperationResult r = ops.run(1, in);
+    const OperationResult r = ops.run(BetOperation::FilterReduce, in);
     QCOMPARE(r.count, 4);  // 保四型 keeps 3 of the 21 and the unrelated bet
     QCOMPARE(CountIssueBets(t.db, 2026001), 4);
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT 缩水标记 FROM 日志表 WHERE 号码1=15")).toInt(), 4);
     QCOMPARE(prompt.texts().last(), QStringLiteral("保 4 型缩水完成！缩水后余： 4 注。  "));
 }
 
-void BetPageTest::noRowsToFilter() {
+void BetOperationsTest::noRowsToFilter() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
     BetOperations ops(t.db, prompt, report);
-    const OperationResult r = ops.run(1, {});
+    const OperationResult r = ops.run(BetOperation::FilterReduce, {});
     QVERIFY(!r.ran);
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无号码要过滤缩水！请先'初始化'！")});
     QCOMPARE(report.views, QList<bool>{false});
 
     prompt.shown.clear();
     prompt.inputs = {std::nullopt};  // cancelled issue box
-    ops.run(1, {});
+    ops.run(BetOperation::FilterReduce, {});
     QVERIFY(prompt.shown.empty());
 }
 
-void BetPageTest::finalPickDriver_data() {
+void BetOperationsTest::finalPickDriver_data() {
     QTest::addColumn<QString>("wish");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("left");
@@ -406,7 +423,7 @@ void BetPageTest::finalPickDriver_data() {
                              << QStringList{QStringLiteral("现在还没有号码可供挑选！(请先'初始化'然后'过滤缩水'再试.)")};
 }
 
-void BetPageTest::finalPickDriver() {
+void BetOperationsTest::finalPickDriver() {
     QFETCH(QString, wish);
     QFETCH(int, rows);
     QFETCH(int, left);
@@ -421,7 +438,7 @@ void BetPageTest::finalPickDriver() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
-    ops.run(2, in);
+    ops.run(BetOperation::FinalPick, in);
     QCOMPARE(CountIssueBets(t.db, 2026001), left);
     QCOMPARE(CountIssueBets(t.db, 2026002), 1);
     QCOMPARE(prompt.texts(), messages);
@@ -436,7 +453,7 @@ void BetPageTest::finalPickDriver() {
     }
 }
 
-void BetPageTest::drawCheckMessages_data() {
+void BetOperationsTest::drawCheckMessages_data() {
     QTest::addColumn<Numbers>("bet");
     QTest::addColumn<bool>("drawStored");
     QTest::addColumn<QString>("message");
@@ -460,7 +477,7 @@ void BetPageTest::drawCheckMessages_data() {
                              << QString();
 }
 
-void BetPageTest::drawCheckMessages() {
+void BetOperationsTest::drawCheckMessages() {
     QFETCH(Numbers, bet);
     QFETCH(bool, drawStored);
     QFETCH(QString, message);
@@ -475,13 +492,13 @@ void BetPageTest::drawCheckMessages() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
-    ops.run(5, in);
+    ops.run(BetOperation::DrawCheck, in);
     QCOMPARE(prompt.texts(), QStringList{message});
     QCOMPARE(report.tip, tip.isEmpty() ? QStringLiteral("old") : tip + kBlank);
     QCOMPARE(report.statuses.first(), QStringLiteral("开奖核对进行中。。。。。。"));
 }
 
-void BetPageTest::deletion() {
+void BetOperationsTest::deletion() {
     TempDb t = TempDb::make();
     addBet(t.db, 2026001, {1, 2, 3, 4, 5});
     addBet(t.db, 2026002, {1, 2, 3, 4, 5});
@@ -490,19 +507,19 @@ void BetPageTest::deletion() {
     PageReport report;
     report.tip = QStringLiteral("old");
     BetOperations ops(t.db, prompt, report);
-    ops.run(4, {});
+    ops.run(BetOperation::DeleteAll, {});
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 2);
     QCOMPARE(report.tip, QStringLiteral("old"));
     QCOMPARE(prompt.shown.at(0).buttons, BoxButtons::OkCancel);
 
     prompt.answers = {BoxAnswer::Ok};
-    ops.run(4, {});
+    ops.run(BetOperation::DeleteAll, {});
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 0);
     QCOMPARE(report.tip, QStringLiteral("删除记录完成！") + kBlank);
     QCOMPARE(report.views, QList<bool>{true});
 }
 
-void BetPageTest::exportReadBack() {
+void BetOperationsTest::exportReadBack() {
     TempDb t = TempDb::make();
     // Two issues, ordered by 序号 only; equal 序号 in stored order.
     addBet(t.db, 2026002, {1, 2, 3, 4, 5}, 2);
@@ -516,7 +533,7 @@ void BetPageTest::exportReadBack() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.exportPath = path;
-    const OperationResult r = ops.run(3, in);
+    const OperationResult r = ops.run(BetOperation::Export, in);
     QVERIFY(!r.failed);
     QVERIFY(prompt.shown.empty());
     QCOMPARE(pk::test::workbookSheetNames(path), QStringList{QStringLiteral("sheet1")});
@@ -537,12 +554,12 @@ void BetPageTest::exportReadBack() {
 
     // An empty table gives a workbook with its sheet and no data.
     t.db.exec(QStringLiteral("DELETE FROM 日志表"));
-    QVERIFY(!ops.run(3, in).failed);
+    QVERIFY(!ops.run(BetOperation::Export, in).failed);
     QCOMPARE(pk::test::workbookSheetNames(path), QStringList{QStringLiteral("sheet1")});
     QVERIFY(pk::test::readSheet(path, 1)->rows.isEmpty());
 }
 
-void BetPageTest::exportFailure() {
+void BetOperationsTest::exportFailure() {
     TempDb t = TempDb::make();
     addBet(t.db, 2026001, {1, 2, 3, 4, 5});
     QTemporaryDir dir;
@@ -551,17 +568,17 @@ void BetPageTest::exportFailure() {
     BetOperations ops(t.db, prompt, report);
     BetPageInputs in;
     in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));  // the file is written at close
-    QVERIFY(ops.run(3, in).failed);
+    QVERIFY(ops.run(BetOperation::Export, in).failed);
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！")});
     QCOMPARE(CountIssueBets(t.db, 2026001), 1);
 
     prompt.shown.clear();
     in.exportPath.clear();  // the player cancelled the file dialog
-    QVERIFY(!ops.run(3, in).ran);
+    QVERIFY(!ops.run(BetOperation::Export, in).ran);
     QVERIFY(prompt.shown.empty());
 }
 
-void BetPageTest::betViews() {
+void BetOperationsTest::betViews() {
     TempDb t = TempDb::make();
     addBet(t.db, 2026002, {1, 2, 3, 4, 5}, 1);
     addBet(t.db, 2026001, {6, 7, 8, 9, 10}, 2);
@@ -569,18 +586,20 @@ void BetPageTest::betViews() {
     GridModel model;
     ShowBetRecords(model, t.db, false);
     QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(model.columnCount(), 8);
+    QCOMPARE(model.columnCount(), 9);  // the eight columns, then the key
+    QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    QCOMPARE(model.data(model.index(0, 8)).toInt(), 3);
     QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("买中号码个数"));
     QCOMPARE(model.data(model.index(0, 2)).toInt(), 11);
     QCOMPARE(model.data(model.index(2, 1)).toInt(), 2026002);
     ShowBetRecords(model, t.db, true);
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 8);
+    QCOMPARE(model.columnCount(), 9);
     for (int c = 0; c < 8; ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), QString::fromUtf16(BetGridFormat()[size_t(c)].name));
 }
 
-void BetPageTest::operationTip() {
+void BetOperationsTest::operationTip() {
     QString box;
     box = ComposeOperationTip(box, QStringLiteral("A"), true);
     box = ComposeOperationTip(box, QStringLiteral("B"), true);
@@ -588,5 +607,140 @@ void BetPageTest::operationTip() {
     QCOMPARE(ComposeOperationTip(box, QStringLiteral("C"), false), QStringLiteral("C\r\n\r\n"));
 }
 
-QTEST_GUILESS_MAIN(BetPageTest)
-#include "betpage_test.moc"
+// A click handled while an operation pumps events starts nothing: the drivers are
+// not re-entrant, and the running operation goes on undisturbed.
+void BetOperationsTest::secondClickWhileRunning() {
+    TempDb t = TempDb::make();
+    ScriptedPrompt prompt;
+    prompt.inputs = {QStringLiteral("2026001")};
+    PageReport report;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
+    QList<bool> refused;
+    report.duringPump = [&] {
+        if (report.pumps == 10) {
+            QVERIFY(runstate::busy());
+            refused << ops.run(BetOperation::DeleteAll, {}).refused;
+            refused << ops.run(BetOperation::Generate, in).refused;
+        }
+    };
+    const OperationResult r = ops.run(BetOperation::Generate, in);
+    QCOMPARE(refused, (QList<bool>{true, true}));
+    QVERIFY(!r.refused);
+    QCOMPARE(r.count, 56);
+    QCOMPARE(CountIssueBets(t.db, 2026001), 56);
+    QCOMPARE(prompt.asked.size(), 1);  // one issue question
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("初始化选号完成!共 56 注！")});
+    QCOMPARE(report.running, (QList<bool>{true, false}));
+    QVERIFY(!runstate::busy());
+}
+
+// A write that fails in the closing step of filter and reduce or of the final
+// pick: the player is told nothing was stored, and the issue's rows are as before.
+void BetOperationsTest::closingWriteFails_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("filter marks") << int(BetOperation::FilterReduce)
+                                  << "BEFORE UPDATE OF 过滤标记 ON 日志表" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("deletion of failed bets") << int(BetOperation::FilterReduce)
+                                             << "BEFORE DELETE ON 日志表 WHEN OLD.过滤标记<0" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("reduction marks") << int(BetOperation::FilterReduce)
+                                     << "BEFORE UPDATE OF 缩水标记 ON 日志表 WHEN NEW.缩水标记>0" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("deletion of reduced bets") << int(BetOperation::FilterReduce)
+                                              << "BEFORE DELETE ON 日志表 WHEN OLD.缩水标记<0" << "过滤缩水出错！本步没有保存任何改动。";
+    QTest::newRow("final pick marks") << int(BetOperation::FinalPick) << "BEFORE UPDATE OF 精选标记 ON 日志表"
+                                      << "精选号码出错！本步没有保存任何改动。";
+    QTest::newRow("final pick deletion") << int(BetOperation::FinalPick) << "BEFORE DELETE ON 日志表"
+                                         << "精选号码出错！本步没有保存任何改动。";
+}
+
+void BetOperationsTest::closingWriteFails() {
+    QFETCH(int, operation);
+    QFETCH(QString, trigger);
+    QFETCH(QString, message);
+    TempDb t = TempDb::make();
+    addAllBets(t.db, 2026001, {1, 2, 3, 4, 5, 6, 7, 8});  // 56 bets
+    allowAll(t.db, 1, true);
+    t.db.exec(QStringLiteral("UPDATE 参数表 SET 值=0 WHERE 参数>=1000 AND 参数<1020"));  // some sums fail
+    const auto rows = [&t] {
+        QStringList r;
+        QSqlQuery q = t.db.exec(QStringLiteral("SELECT * FROM 日志表 ORDER BY ID"));
+        while (q.next()) {
+            QStringList f;
+            for (int c = 0; c < q.record().count(); ++c) f << q.value(c).toString();
+            r << f.join(QLatin1Char(','));
+        }
+        return r;
+    };
+    const QStringList before = rows();
+    t.db.exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(trigger));
+    ScriptedPrompt prompt;
+    // The issue of filter and reduce, the wish of the final pick.
+    prompt.inputs = {operation == int(BetOperation::FilterReduce) ? QStringLiteral("2026001") : QStringLiteral("10")};
+    PageReport report;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.ticked[1] = true;
+    in.gridIssueText = QStringLiteral("2026001");
+    const OperationResult r = ops.run(BetOperation(operation), in);
+    QVERIFY(r.failed);
+    QCOMPARE(rows(), before);
+    const QString shown = prompt.texts().last();
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("disk full")));
+    for (const QString& m : prompt.texts()) QVERIFY2(!m.contains(QStringLiteral("缩水完成")) && !m.contains(QStringLiteral("精心挑选")), qPrintable(m));
+    QVERIFY(report.tip.startsWith(shown));
+    QCOMPARE(report.views.last(), false);
+    QCOMPARE(report.running, (QList<bool>{true, false}));
+}
+
+// A pending grid edit the grid refuses: the export stops there, the draw check runs
+// on the stored bets and says so.
+void BetOperationsTest::refusedEdit_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("export, edit stored") << int(BetOperation::Export) << false << QStringList{} << "old";
+    QTest::newRow("export, edit refused") << int(BetOperation::Export) << true << QStringList{} << "old";
+    const QString hit = QStringLiteral("开奖核对完成！最好成绩为：中2个号码！");
+    QTest::newRow("draw check, edit stored") << int(BetOperation::DrawCheck) << false << QStringList{hit} << hit + kBlank;
+    QTest::newRow("draw check, edit refused") << int(BetOperation::DrawCheck) << true
+                                              << QStringList{kCheckedStoredBets + QStringLiteral("\r\n") + hit}
+                                              << kCheckedStoredBets + QStringLiteral("\r\n") + hit + kBlank;
+}
+
+void BetOperationsTest::refusedEdit() {
+    QFETCH(int, operation);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, tip);
+    TempDb t = TempDb::make();
+    t.addDraw(2026001, {1, 2, 3, 4, 5});
+    addBet(t.db, 2026001, {1, 2, 7, 8, 9});
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    PageReport report;
+    report.tip = QStringLiteral("old");
+    report.editRefused = refused;
+    BetOperations ops(t.db, prompt, report);
+    BetPageInputs in;
+    in.gridIssueText = QStringLiteral("2026001");
+    in.exportPath = dir.filePath(QStringLiteral("bets.xlsx"));
+    const OperationResult r = ops.run(BetOperation(operation), in);
+    QCOMPARE(report.commits, 1);
+    QCOMPARE(prompt.texts(), messages);
+    QCOMPARE(report.tip, tip);
+    if (operation == int(BetOperation::Export)) {
+        QCOMPARE(r.ran, !refused);
+        QCOMPARE(QFileInfo::exists(in.exportPath), !refused);
+    } else {
+        QVERIFY(r.ran);
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT 买中号码个数 FROM 日志表")).toInt(), 2);
+    }
+}
+
+QTEST_GUILESS_MAIN(BetOperationsTest)
+#include "betoperations_test.moc"
