@@ -28,6 +28,9 @@
 namespace pk {
 
 namespace {
+// The page's buttons are loaded from the main window's form description.
+const QString kForm = QStringLiteral("frmMain");
+
 
 struct OperationButton {
     const char16_t* caption;
@@ -236,15 +239,13 @@ BetPage::BetPage(PageContext& context, ConditionPage& conditions, QWidget* paren
     buttonBar_ = new QFrame(betsFrame_);
     buttonBar_->setObjectName(QStringLiteral("FrameTouzhuhaomaSub"));
     for (int i = 0; i < 6; ++i) {
-        auto* b = new QxButton(buttonBar_);
-        b->setObjectName(indexedName("qxButtons_Htouzhu", i));
+        auto* b = QxButton::fromForm(kForm, indexedName("qxButtons_Htouzhu", i), buttonBar_);
         b->setCaption(QString::fromUtf16(kOperations[i].caption));
         b->setToolTip(QString::fromUtf16(kOperations[i].tip));
         connect(b, &QxButton::Click, this, [this, i] { qxButtons_Htouzhu_Click(i); });
         buttons_[std::size_t(i)] = b;
     }
-    stop_ = new QxButton(buttonBar_);
-    stop_->setObjectName(QStringLiteral("qxButtons_StopNow"));
+    stop_ = QxButton::fromForm(kForm, QStringLiteral("qxButtons_StopNow"), buttonBar_);
     stop_->setCaption(QStringLiteral("停止"));
     stop_->setToolTip(QStringLiteral("号码正在处理中,点这里可以停止"));
     stop_->hide();

@@ -26,6 +26,9 @@
 namespace pk {
 
 namespace {
+// The page's buttons are loaded from the main window's form description.
+const QString kForm = QStringLiteral("frmMain");
+
 
 // Geometry inside the three panels, in twips.
 constexpr int kButtonsLeft = 150;
@@ -200,8 +203,7 @@ void ConditionPage::buildPicker() {
     pickMode_->button(PickNumbers)->setChecked(true);
     numberLegend_[1]->setToolTip(QStringLiteral("此颜色的号码为胆码"));
 
-    analyse_ = new QxButton(f);
-    analyse_->setObjectName(QStringLiteral("qxButtons_NumberFenxi"));
+    analyse_ = QxButton::fromForm(kForm, QStringLiteral("qxButtons_NumberFenxi"), f);
     analyse_->setCaption(QStringLiteral("分析..."));
     place(analyse_, TwipRect{4230, 330, 1005, 390});
     connect(analyse_, &QxButton::Click, this, [this] {
@@ -209,8 +211,7 @@ void ConditionPage::buildPicker() {
     });
 
     for (int i = 0; i < 22; ++i) {
-        auto* b = new QxButton(f);
-        b->setObjectName(indexedName("qxButtons_HNumber", i));
+        auto* b = QxButton::fromForm(kForm, indexedName("qxButtons_HNumber", i), f);
         b->setCaption(QStringLiteral("01"));
         place(b, buttonRect(i));
         connect(b, &QxButton::Click, this, [this, i] { qxButtons_HNumber_Click(i); });
@@ -258,15 +259,13 @@ void ConditionPage::buildZones() {
     }
     zoneOption_->button(0)->setChecked(true);
 
-    resetZones_ = new QxButton(f);
-    resetZones_->setObjectName(QStringLiteral("qxButtons_HCLSqujian"));
+    resetZones_ = QxButton::fromForm(kForm, QStringLiteral("qxButtons_HCLSqujian"), f);
     resetZones_->setCaption(QStringLiteral("重设"));
     place(resetZones_, TwipRect{4380, 330, 855, 390});
     connect(resetZones_, &QxButton::Click, this, [this] { qxButtons_HCLSqujian_Click(); });
 
     for (int i = 0; i < 22; ++i) {
-        auto* b = new QxButton(f);
-        b->setObjectName(indexedName("qxButtons_HDingYiQuJian", i));
+        auto* b = QxButton::fromForm(kForm, indexedName("qxButtons_HDingYiQuJian", i), f);
         b->setCaption(QStringLiteral("01"));
         place(b, buttonRect(i));
         connect(b, &QxButton::Click, this, [this, i] { qxButtons_HDingYiQuJian_Click(i); });
@@ -309,11 +308,9 @@ void ConditionPage::buildConditions() {
     itemTip_->setWordWrap(true);
     const char16_t* captions[4] = {u"修改条件", u"增加条件", u"自动设置", u"全部自动"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QxButton(editor_);
-        b->setObjectName(indexedName("qxButtons_HTiaoJian", i));
+        auto* b = QxButton::fromForm(kForm, indexedName("qxButtons_HTiaoJian", i), editor_);
         b->setCaption(QString::fromUtf16(captions[i]));
         place(b, TwipRect{float(150 + 1215 * i), 1035, 1140, 375});
-        b->setEnabled(i < 2);
         connect(b, &QxButton::Click, this, [this, i] { qxButtons_HTiaoJian_Click(i); });
         editButtons_[std::size_t(i)] = b;
     }
