@@ -272,9 +272,9 @@ QImage* ChromeWindow::windowDC() {
     return &dc_;
 }
 
-void ChromeWindow::releaseDC() {
+void ChromeWindow::releaseDC(const QRegion& drawn) {
     // Inside a paint the blit that follows shows it.
-    if (!painting_) update(frameRegion());
+    if (!painting_) update(drawn.isEmpty() ? frameRegion() : drawn & frameRegion());
 }
 
 qintptr ChromeWindow::sendMessage(QEvent::Type type, qintptr wParam, qintptr lParam, void* data) {
@@ -500,8 +500,12 @@ qintptr ChromeWindow::defaultWindowProc(ChromeMessage* m) {
         if (code == HTSYSMENU && (style_ & WS_SYSMENU)) systemCommand(SC_CLOSE);
         return 0;
     case wm::SetCursor:
-        if (cursorOf(code) == Qt::ArrowCursor) unsetCursor();
-        else setCursor(cursorOf(code));
+        // Every pointer move asks; the window system hears only of a change.
+        if (const Qt::CursorShape shape = cursorOf(code); shape != frameCursor_) {
+            frameCursor_ = shape;
+            if (shape == Qt::ArrowCursor) unsetCursor();
+            else setCursor(shape);
+        }
         return 1;
     case wm::SysCommand: systemCommand(code); return 0;
     case wm::CancelMode:
