@@ -103,7 +103,7 @@ protected:
 
 private:
     int defaultHitTest(const QPoint& local) const;
-    void showSystemMenu();
+    void showSystemMenu(const QPoint& pressedAt);
     void systemCommand(int command);
     void startTracking(Qt::Edges edges, const QPoint& global);
     void track(const QPoint& global);
