@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
@@ -99,6 +100,27 @@ int chrome(const bench::Args& a) {
         }
         report(QStringLiteral("frame-paint"), paint);
         report(QStringLiteral("frame-repaint"), shown);
+
+        // Pointer moves over the frame, each with what it paints shown: over
+        // the caption buttons (hit-tested and drawn up), and over the caption.
+        auto moves = [&](QPoint a, QPoint b) {
+            QList<double> us;
+            for (int i = 0; i < runs; ++i) {
+                const QPoint at = i % 2 ? a : b;
+                QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QElapsedTimer t;
+                t.start();
+                QCoreApplication::sendEvent(&w, &move);
+                QCoreApplication::sendPostedEvents();
+                us << t.nsecsElapsed() / 1e3;
+            }
+            return us;
+        };
+        const QRect minimise = s.buttonRect(pk::cSkinCaption::MinimiseButton);
+        const QRect close = s.buttonRect(pk::cSkinCaption::CloseButton);
+        report(QStringLiteral("move-buttons"), moves(minimise.center(), close.center()));
+        report(QStringLiteral("move-caption"), moves(QPoint(600, 20), QPoint(700, 20)));
     }
 
     // 2. A resize of the main window: the page layout, the frame measured and

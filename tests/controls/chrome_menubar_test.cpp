@@ -223,6 +223,31 @@ private slots:
         QCOMPARE(w.opened, QStringList{opens});
     }
 
+    // An Alt+letter that reaches the bar while a popup is open leaves that
+    // popup as it is (still owner-drawn, its title the pressed one) and goes on.
+    void altAndALetterWhileAPopupIsOpen() {
+        MenuWindow w;
+        bool used = true, ownerDrawn = false;
+        int pressed = 0;
+        PopupScript script({whenOpen(w.file,
+                                     [&] {
+                                         used = w.s.skin->AltKeyAccelerator('E');
+                                         MenuItemInfo info;
+                                         GetMenuItemInfo(w.file, 0, &info);
+                                         ownerDrawn = info.fType & MFT_OWNERDRAW;
+                                         pressed = w.bar().PressedItem();
+                                     }),
+                            keyIn(w.file, Qt::Key_Escape), allClosed()});
+        pressAndThen(*w.s.window, w.title(1), [] {});
+        QTRY_VERIFY(script.done());
+        release(*w.s.window, w.title(1));
+        QVERIFY(!used);
+        QVERIFY(ownerDrawn);
+        QCOMPARE(pressed, 1);
+        QCOMPARE(w.opened, QStringList{QStringLiteral("File")});
+        QVERIFY(w.bar().PressedItem() <= 0);
+    }
+
     void aLetterNoTitleHasGoesOn() {
         MenuWindow w;
         QVERIFY(!w.s.skin->AltKeyAccelerator('Z'));

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -331,6 +332,51 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(counter.closes, closes);
         QCOMPARE(s.window->isMinimized(), minimised);
+    }
+
+    // A double click on the icon zone as the window system delivers it: the
+    // first press opens the window menu, the second reaches that menu. At the
+    // same place, soon enough, it closes the window; otherwise it only closes
+    // the menu.
+    void aDoubleClickOnTheIconZoneThroughItsMenu_data() {
+        QTest::addColumn<bool>("skinned");
+        QTest::addColumn<QPoint>("first");
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("closes");
+        QTest::newRow("skinned") << true << QPoint(25, 25) << QPoint(26, 25) << 0 << 1;
+        QTest::newRow("own frame") << false << QPoint(8, 12) << QPoint(8, 12) << 0 << 1;
+        QTest::newRow("second press on the caption") << true << QPoint(25, 25) << QPoint(300, 20) << 0 << 0;
+        QTest::newRow("second press too late") << true << QPoint(25, 25) << QPoint(25, 25) << 250 << 0;
+    }
+    void aDoubleClickOnTheIconZoneThroughItsMenu() {
+        QFETCH(bool, skinned);
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, second);
+        QFETCH(int, waitMs);
+        QFETCH(int, closes);
+        Skinned s(QSize(640, 400), ChromeWindow::kOverlapped, skinned);
+        CloseCounter counter;
+        s.window->installEventFilter(&counter);
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(200);
+        const QPoint global = s.window->mapToGlobal(second);
+        PopupScript script({[&] {
+                                QMenu* m = openPopup();
+                                if (!m || !m->isVisible()) return false;
+                                if (waitMs) QTest::qWait(waitMs);
+                                QTest::mousePress(m, Qt::LeftButton, {}, m->mapFromGlobal(global));
+                                return true;
+                            },
+                            [] { return openPopup() == nullptr; }});
+        pressAndThen(*s.window, first, [] {});
+        QTRY_VERIFY(script.done());
+        release(*s.window, second);
+        hints->setMouseDoubleClickInterval(interval);
+        QTest::qWait(30);
+        QCOMPARE(counter.closes, closes);
+        QVERIFY(openPopup() == nullptr);
     }
 
     void accessibilitySeesTheTitleAndTheButtons() {

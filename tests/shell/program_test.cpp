@@ -42,6 +42,26 @@ int pixelsOf(const QImage& img, QRgb colour) {
     return n;
 }
 
+// Whether `part` of `from` lies at (x, y) of `img`.
+bool sameAt(const QImage& img, int x, int y, const QImage& from, const QRect& part) {
+    if (x + part.width() > img.width() || y + part.height() > img.height()) return false;
+    for (int j = 0; j < part.height(); ++j)
+        for (int i = 0; i < part.width(); ++i)
+            if (img.pixel(x + i, y + j) != from.pixel(part.x() + i, part.y() + j)) return false;
+    return true;
+}
+
+// The top-left corner of a skinned window: the caption's left end (columns 0..89 active,
+// 400..489 inactive) with the left border tile right below it; (-1, -1) when there is none.
+QPoint findSkin(const QImage& shot, const QImage& caption, const QImage& border) {
+    for (int y = 0; y + 58 <= shot.height(); ++y)
+        for (int x = 0; x + 90 <= shot.width(); ++x)
+            for (int s : {0, 400})
+                if (sameAt(shot, x, y, caption, QRect(s, 0, 90, 48)) && sameAt(shot, x, y + 48, border, QRect(0, 0, 10, 10)))
+                    return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
 // Runs a program in a process group of its own and ends the whole group when
 // it goes out of scope: a failed check must not leave the X server or the
 // program behind (killing xvfb-run alone orphans both).
@@ -179,6 +199,13 @@ private slots:
         const int strip = pixelsOf(shots[2], qRgb(0x40, 0x40, 0x40));
         QVERIFY2(strip > 1000, "chart page: no option strip");
         QVERIFY2(pixelsOf(shots[2], qRgb(0xFF, 0xFF, 0xFF)) > strip, "chart page: no chart");
+        // The window wears the caption skin: the left end of the caption bitmap (active or
+        // inactive) somewhere on the screen, the left border tile below it.
+        const QImage caption = QImage(QStringLiteral(PK_SOURCE_DIR "/assets/caption.png")).convertToFormat(QImage::Format_RGB32);
+        const QImage border = QImage(QStringLiteral(PK_SOURCE_DIR "/assets/border.png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!caption.isNull() && !border.isNull());
+        const QPoint skinAt = findSkin(shots[1].convertToFormat(QImage::Format_RGB32), caption, border);
+        QVERIFY2(skinAt.x() >= 0, "history page: the window's caption and border are not the skin's");
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);

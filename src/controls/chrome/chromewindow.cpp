@@ -5,12 +5,14 @@
 #include "platform/widgets/resources.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace pk {
@@ -272,9 +274,9 @@ QImage* ChromeWindow::windowDC() {
     return &dc_;
 }
 
-void ChromeWindow::releaseDC() {
+void ChromeWindow::releaseDC(const QRegion& drawn) {
     // Inside a paint the blit that follows shows it.
-    if (!painting_) update(frameRegion());
+    if (!painting_) update(drawn.isEmpty() ? frameRegion() : drawn & frameRegion());
 }
 
 qintptr ChromeWindow::sendMessage(QEvent::Type type, qintptr wParam, qintptr lParam, void* data) {
@@ -474,7 +476,7 @@ qintptr ChromeWindow::defaultWindowProc(ChromeMessage* m) {
             raise();
             if (!isMaximized()) startTracking({}, m->point);
             break;
-        case HTSYSMENU: showSystemMenu(); break;
+        case HTSYSMENU: showSystemMenu(m->point); break;
         case HTCLOSE:
         case HTMAXBUTTON:
         case HTMINBUTTON: defaultPressed_ = code; break;
@@ -500,8 +502,12 @@ qintptr ChromeWindow::defaultWindowProc(ChromeMessage* m) {
         if (code == HTSYSMENU && (style_ & WS_SYSMENU)) systemCommand(SC_CLOSE);
         return 0;
     case wm::SetCursor:
-        if (cursorOf(code) == Qt::ArrowCursor) unsetCursor();
-        else setCursor(cursorOf(code));
+        // Every pointer move asks; the window system hears only of a change.
+        if (const Qt::CursorShape shape = cursorOf(code); shape != frameCursor_) {
+            frameCursor_ = shape;
+            if (shape == Qt::ArrowCursor) unsetCursor();
+            else setCursor(shape);
+        }
         return 1;
     case wm::SysCommand: systemCommand(code); return 0;
     case wm::CancelMode:
@@ -529,8 +535,38 @@ void ChromeWindow::systemCommand(int command) {
     }
 }
 
-void ChromeWindow::showSystemMenu() {
+namespace {
+// The second press of a double click on the window-menu zone reaches the menu
+// the first one opened: it closes the menu, and the window hears of the double
+// click.
+class SecondPressWatch : public QObject {
+public:
+    SecondPressWatch(QMenu* menu, const QPoint& pressedAt) : menu_(menu), at_(pressedAt) { since_.start(); }
+    bool doubleClicked = false;
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        if (m->button() != Qt::LeftButton || since_.elapsed() > hints->mouseDoubleClickInterval() ||
+            (m->globalPosition().toPoint() - at_).manhattanLength() > hints->mouseDoubleClickDistance())
+            return false;
+        doubleClicked = true;
+        menu_->close();
+        return true;
+    }
+
+private:
+    QMenu* menu_;
+    QPoint at_;
+    QElapsedTimer since_;
+};
+} // namespace
+
+void ChromeWindow::showSystemMenu(const QPoint& pressedAt) {
     ChromeMenu menu;
+    SecondPressWatch watch(&menu, pressedAt);
+    menu.installEventFilter(&watch);
     menu.setWindowMenu(true);
     const quint32 s = windowStyle();
     auto add = [&](const QString& text, int command, bool enabled) {
@@ -544,7 +580,14 @@ void ChromeWindow::showSystemMenu() {
     menu.addSeparator();
     add(QStringLiteral("关闭(&C)\tAlt+F4"), SC_CLOSE, s & WS_SYSMENU);
     const QPoint at = mapToGlobal(QPoint(kFrameX, clientRect().top()));
+    const QPointer<ChromeWindow> alive(this);
     TrackPopupMenuEx(&menu, 0, at.x(), at.y(), this, nullptr);
+    if (alive && watch.doubleClicked) {
+        framePress_ = true;
+        ChromeMessage dbl(wm::NcLButtonDblClk, HTSYSMENU);
+        dbl.point = pressedAt;
+        QCoreApplication::sendEvent(this, &dbl);
+    }
 }
 
 void ChromeWindow::startTracking(Qt::Edges edges, const QPoint& global) {

@@ -79,9 +79,10 @@ public:
     int hitTest(const QPoint& local);
 
     // The window DC: the image the frame is painted into, at least the size of
-    // the window; what is drawn shows once the DC is released.
+    // the window; what is drawn shows once the DC is released: the part of the
+    // frame that `drawn` names, or all of it.
     QImage* windowDC();
-    void releaseDC();
+    void releaseDC(const QRegion& drawn = QRegion());
 
     qintptr sendMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0, void* data = nullptr);
     void postMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0);
@@ -102,7 +103,7 @@ protected:
 
 private:
     int defaultHitTest(const QPoint& local) const;
-    void showSystemMenu();
+    void showSystemMenu(const QPoint& pressedAt);
     void systemCommand(int command);
     void startTracking(Qt::Edges edges, const QPoint& global);
     void track(const QPoint& global);
@@ -117,6 +118,7 @@ private:
     bool painting_ = false;
     bool framePress_ = false;  // the left button went down outside the client area
     int defaultPressed_ = 0;   // a button of the window's own frame held down
+    Qt::CursorShape frameCursor_ = Qt::ArrowCursor;  // the cursor the frame last set
     std::array<QAbstractButton*, 3> buttons_{};
     std::array<QRect, 3> places_{};
     bool placesQueued_ = false;

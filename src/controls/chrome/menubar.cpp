@@ -186,6 +186,9 @@ void cMenuBar::TrackHover() {
 
 bool cMenuBar::AltKeyAccelerator(int vKey) {
     if (!hMenu_ || !tracker_) return false;
+    // A popup of the bar is open: giving its items back or pressing another
+    // title now would spoil it, and the key is the popup's.
+    if (tracker_->tracking()) return false;
     bool found = false;
     int bar = 0;  // the number the item has on the bar
     const int items = GetMenuItemCount(hMenu_);

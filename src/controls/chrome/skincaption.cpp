@@ -260,16 +260,17 @@ void cSkinCaption::HitTest(int X, int Y, int& eHitTest) {
         }
     }
     if (!window_) return;
-    // A pressed button the pointer has left pops up.
+    // A pressed button the pointer has left pops up. Only the buttons drawn
+    // are shown again: this runs for every pointer move over the frame.
     QImage* dc = window_->windowDC();
-    bool drew = false;
+    QRegion drawn;
     for (int k : {CloseButton, MaximiseButton, MinimiseButton}) {
         if (present_[size_t(k)] && pressed_[size_t(k)] != under[size_t(k)]) {
             DrawCaptionButton(dc, k, 0);
-            drew = true;
+            drawn += rects_[size_t(k)];
         }
     }
-    if (drew) window_->releaseDC();
+    if (!drawn.isEmpty()) window_->releaseDC(drawn);
 }
 
 void cSkinCaption::NCMouseDown(int X, int Y, bool& bHandled, QImage* hdc, int, int, int, int) {
