@@ -143,7 +143,7 @@ void ChartView::showData(const QString& title, const std::vector<ChartPoint>& po
     bars_->setVisible(asBars);
     line_->setVisible(!asBars);
 
-    x_->setRange(-0.5, double(points.size()) - 0.5);
+    // The category axis takes its range with its new labels, below.
     const int step = tickStep(hi - lo);
     const int bottom = int(std::floor(double(lo) / step)) * step;
     const int top = int(std::ceil(double(hi) / step)) * step;
