@@ -107,6 +107,25 @@ private:
     std::function<void()> then_;
 };
 
+// The answer to a download comes once its draws are stored: the grid takes input
+// again before the answer is shown.
+class GridBackFirst : public Prompt {
+public:
+    GridBackFirst(Prompt& inner, QWidget& grid) : inner_(inner), grid_(grid) {}
+    BoxAnswer message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) override {
+        grid_.setEnabled(true);
+        return inner_.message(text, icon, buttons, title);
+    }
+    std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText) override {
+        return inner_.input(text, title, defaultText);
+    }
+    void beep() override { inner_.beep(); }
+
+private:
+    Prompt& inner_;
+    QWidget& grid_;
+};
+
 } // namespace
 
 void HistoryPage::Layout::arrange(const ShellLayout& shell) {
@@ -381,8 +400,9 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
                 }
                 // The grid takes no input while the downloaded draws are stored.
                 AfterTransfer transfer(*fetcher_, [this] { grid_->setEnabled(false); });
-                outcome = UpdateHistoryByDownload(dbs.main, context().attributes, distribution, transfer,
-                                                  context().prompt, progress, server_);
+                GridBackFirst prompt(context().prompt, *grid_);
+                outcome = UpdateHistoryByDownload(dbs.main, context().attributes, distribution, transfer, prompt,
+                                                  progress, server_);
             } else {
                 ManualDrawInput input;
                 input.issue = text_[0]->text();

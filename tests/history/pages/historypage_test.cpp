@@ -334,6 +334,35 @@ private slots:
         QVERIFY(s.page->updateButton(0)->isEnabled() && s.page->updateButton(1)->isEnabled());
     }
 
+    // The download gives the grid back once its draws are stored, before its answer is
+    // shown; the buttons come back after the answer.
+    void downloadAnswersWithTheGridBack() {
+        PagesFixture f(3);
+        struct Watching : ScriptedPrompt {
+            std::function<QString()> watch;
+            QStringList seen;
+            BoxAnswer message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) override {
+                seen << watch();
+                return ScriptedPrompt::message(text, icon, buttons, title);
+            }
+        } prompt;
+        PageContext context{f.dbs, f.attributes, prompt, [](const QUrl&) {}, [](page::PageIndex) {}, {}, {}, {}};
+        HistoryPage page(context, f.host.get());
+        ScriptedFetcher fetcher;
+        fetcher.result.ok = true;
+        fetcher.result.body = QByteArray("2020004 01 02 03 04 05\n");
+        page.setFetcher(&fetcher);
+        page.setHistoryServer(QStringLiteral("http://history.test"));
+        prompt.watch = [&page] {
+            return QStringLiteral("grid %1, buttons %2")
+                .arg(page.grid()->isEnabled() ? "on" : "off", page.updateButton(1)->isEnabled() ? "on" : "off");
+        };
+        page.updateButton(1)->click();
+        QCOMPARE(prompt.texts(), QStringList{kDownloaded});
+        QCOMPARE(prompt.seen, QStringList{QStringLiteral("grid on, buttons off")});
+        QCOMPARE(f.drawCount(), 4);
+    }
+
     // A second click that arrives while the first update runs starts nothing: neither one
     // queued before the buttons went grey nor one delivered while the transfer waits.
     void secondClickStartsNoSecondDownload_data() {
