@@ -196,7 +196,9 @@ HistoryPage::HistoryPage(PageContext& context, QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(captions[i], menu_);
         b->setObjectName(indexedName("cmmUpdateHistory", i));
-        b->setAutoDefault(false);
+        // Enter on the focused button presses it, as on a command button: the last number's
+        // Enter moves here, the next one stores the draw.
+        b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, i] { cmmUpdateHistory_Click(i); });
         update_[static_cast<size_t>(i)] = b;
     }

@@ -433,8 +433,8 @@ private slots:
         QCOMPARE(e->text(), expected);
     }
 
-    // Entering a box selects its text; Enter moves on to the next box, and from the last
-    // number to 手工更新.
+    // Entering a box selects its text; Enter moves on to the next box, from the last
+    // number to 手工更新, and there presses it.
     void enterMovesOnAndFocusSelects() {
         Shown s(0);
         QApplication::setActiveWindow(s.f.host.get());
@@ -450,6 +450,10 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QVERIFY(s.page->updateButton(0)->hasFocus());
+        // Enter on the button stores the draw, as a click would.
+        QTest::keyClick(s.page->updateButton(0), Qt::Key_Return);
+        QCOMPARE(s.f.drawCount(), 1);
+        QVERIFY(s.f.prompt.shown.empty());
         // A click into a box selects its text too.
         QLineEdit* box = s.page->textHistory(2);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, box->height() / 2));
