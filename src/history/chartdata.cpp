@@ -1,6 +1,7 @@
 #include "history/chartdata.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pk {
 
@@ -108,12 +109,17 @@ ChartData BuildChartData(int option, const std::vector<ChartDraw>& history, cons
     return c;
 }
 
-std::vector<ChartDraw> LoadChartHistory(Db& db) {
+namespace {
+
+// The draws latest first, read until `enough` says the chart has what it needs (or
+// the history ends), returned ascending by issue. Only that window is read.
+template <class Enough>
+std::vector<ChartDraw> loadLatest(Db& db, Enough enough) {
     std::vector<ChartDraw> out;
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT 总期数,号码1,号码2,号码3,号码4,号码5,和值,跨度,奇数,AC值,邻号,重号,温度值,连号,"
-        "区间A,区间B,区间C,区间D,自定义区间I,自定义区间II,自定义区间III FROM 历史记录 ORDER BY 总期数 ASC"));
-    while (Db::next(q)) {
+        "区间A,区间B,区间C,区间D,自定义区间I,自定义区间II,自定义区间III FROM 历史记录 ORDER BY 总期数 DESC"));
+    while (!enough(out) && Db::next(q)) {
         ChartDraw d;
         d.issue = q.value(0).toInt();
         for (int c = 0; c < 5; ++c) d.numbers[static_cast<size_t>(c)] = q.value(1 + c).toInt();
@@ -123,7 +129,29 @@ std::vector<ChartDraw> LoadChartHistory(Db& db) {
         }
         out.push_back(d);
     }
+    std::reverse(out.begin(), out.end());
     return out;
+}
+
+// The draws back to the one in which the last of the 22 numbers was drawn: all the omission bars need.
+std::vector<ChartDraw> loadUntilEveryNumberDrawn(Db& db) {
+    std::array<bool, 23> seen{};
+    int open = 22;
+    return loadLatest(db, [&](const std::vector<ChartDraw>& read) {
+        if (!read.empty())
+            for (int v : read.back().numbers)
+                if (v >= 1 && v <= 22 && !seen[static_cast<size_t>(v)]) {
+                    seen[static_cast<size_t>(v)] = true;
+                    --open;
+                }
+        return open == 0;
+    });
+}
+
+} // namespace
+
+std::vector<ChartDraw> LoadChartHistory(Db& db, int count) {
+    return loadLatest(db, [count](const std::vector<ChartDraw>& read) { return count >= 0 && int(read.size()) >= count; });
 }
 
 ChartData DrawChart(Db& db, const NumberAttributes& attributes, int option) {
@@ -141,7 +169,15 @@ ChartData DrawChart(Db& db, const NumberAttributes& attributes, int option) {
         }
         if (latest > 0) ComputeDrawStatistics(db, attributes, start, latest);
     }
-    return BuildChartData(option, LoadChartHistory(db), attributes);
+    // Each chart reads only the latest draws it shows.
+    std::vector<ChartDraw> history;
+    if (option == 0)
+        history = LoadChartHistory(db, kHotDraws);
+    else if (option == 1)
+        history = loadUntilEveryNumberDrawn(db);
+    else if (option >= 2 && option < kChartOptionCount)
+        history = LoadChartHistory(db, kChartDraws);
+    return BuildChartData(option, history, attributes);
 }
 
 } // namespace pk

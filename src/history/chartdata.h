@@ -53,8 +53,9 @@ ChartData BuildChartData(int option, const std::vector<ChartDraw>& history, cons
 // The message shown before the chart of custom zone `zone` (0..2: I..III) when no number belongs to it.
 QString EmptyZoneNotice(int zone);
 
-// The history as the charts read it, ascending by issue.
-std::vector<ChartDraw> LoadChartHistory(Db& db);
+// The latest `count` draws as the charts read them (every draw when count is
+// negative), ascending by issue.
+std::vector<ChartDraw> LoadChartHistory(Db& db, int count = -1);
 
 // What the page runs on a click: for the custom-zone options it first recomputes the
 // statistics of the chart window (the 51 latest draws) with the current zones.

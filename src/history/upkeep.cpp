@@ -224,26 +224,25 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
                                                  "WHERE 已完成='Y' ORDER BY 总期数 ASC"));
         Transaction t(distribution);
         distribution.exec(QStringLiteral("DELETE FROM 号码分布"));
+        // Each row binds its issue and five numbers only; SQLite fills the column of
+        // each number drawn (a number twice fills its column once) and leaves the others NULL.
         QString sql = QStringLiteral("INSERT INTO 号码分布 (总期数");
         for (int n = 1; n <= 22; ++n) sql += QLatin1Char(',') + numberColumn(n);
-        sql += QStringLiteral(",ID) VALUES (?");
-        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",?");
-        sql += QStringLiteral(",?)");
+        sql += QStringLiteral(",ID) SELECT issue");
+        for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",CASE WHEN %1 IN (n1,n2,n3,n4,n5) THEN '%1' END").arg(n);
+        sql += QStringLiteral(",id FROM (SELECT ? AS issue,? AS n1,? AS n2,? AS n3,? AS n4,? AS n5,? AS id)");
         QSqlQuery ins = distribution.prepare(sql);
+        const QVariant none(QMetaType(QMetaType::Int));
         while (Db::next(src)) {
             const QVariant issue = src.value(0);
-            QVariantList row(22);  // NULL: the number was not drawn
+            ins.addBindValue(issue.toString());
             for (int c = 1; c <= 5; ++c) {
                 const QVariant v = src.value(c);
-                if (v.isNull()) continue;
                 bool ok = false;
-                const int n = v.toInt(&ok);
+                const int n = v.isNull() ? 0 : v.toInt(&ok);
                 // A value outside 1..22 names no column; the other numbers still show.
-                if (!ok || n < 1 || n > 22) continue;
-                row[n - 1] = QString::number(n);
+                ins.addBindValue(ok && n >= 1 && n <= 22 ? QVariant(n) : none);
             }
-            ins.addBindValue(issue.toString());
-            for (const QVariant& v : row) ins.addBindValue(v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v);
             ins.addBindValue(issue.toInt());
             Db::run(ins);
         }

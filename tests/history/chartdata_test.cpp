@@ -104,6 +104,37 @@ private slots:
         QCOMPARE(*c.points[0].value, *h[20].columns[0]);
     }
 
+    // Each chart reads only the latest draws it needs from the database, with the same result
+    // as over the whole history: 22 is never drawn, 21 only in the earliest draw.
+    void chartsFromTheDatabaseMatchTheWholeHistory() {
+        TempDb t = TempDb::make();
+        t.addDraw(2017300, {21, 1, 2, 3, 4});
+        for (int k = 1; k < 70; ++k) t.addDraw(2017300 + k, {(k % 20) + 1, ((k + 4) % 20) + 1, ((k + 8) % 20) + 1, ((k + 12) % 20) + 1, ((k + 16) % 20) + 1});
+        NumberAttributes a = LoadedAttributes(t.db);
+        ComputeDrawStatistics(t.db, a, 0, 9999999);
+        const std::vector<ChartDraw> all = LoadChartHistory(t.db);
+        QCOMPARE(all.size(), size_t(70));
+        QCOMPARE(all.front().issue, 2017300);
+        const std::vector<ChartDraw> latest = LoadChartHistory(t.db, 50);
+        QCOMPARE(latest.size(), size_t(50));
+        QCOMPARE(latest.front().issue, 2017320);
+        QCOMPARE(latest.back().issue, 2017369);
+        QCOMPARE(*latest.back().columns[0], *all.back().columns[0]);
+        for (int option = 0; option < kChartOptionCount; ++option) {
+            const ChartData read = DrawChart(t.db, a, option);
+            const ChartData whole = BuildChartData(option, all, a);
+            QCOMPARE(read.title, whole.title);
+            QCOMPARE(read.points.size(), whole.points.size());
+            for (size_t i = 0; i < read.points.size(); ++i) {
+                QCOMPARE(read.points[i].label, whole.points[i].label);
+                QCOMPARE(read.points[i].value, whole.points[i].value);
+            }
+        }
+        const ChartData omissions = DrawChart(t.db, a, 1);
+        QCOMPARE(*omissions.points[20].value, 69);
+        QCOMPARE(*omissions.points[21].value, -1);
+    }
+
     // The custom-zone charts first recompute the statistics of the window with the zones
     // as now assigned; an empty zone brings its notice and a chart all the same.
     void customZoneChart() {

@@ -290,6 +290,29 @@ private slots:
         Db::closeConnection(QStringLiteral("fenbu"));
     }
 
+    // A stored number that names no column (empty, 0, 23, not a number) fills none; the
+    // others of its draw still show.
+    void distributionSkipsNumbersWithoutColumn() {
+        UpkeepFolder f;
+        TempDb t = TempDb::make();
+        t.db.exec(QStringLiteral("INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) "
+                                 "VALUES (2020001,4,NULL,23,0,22,'Y'), (2020002,'x',1,2,3,-1,'Y')"));
+        Db dist = Db::openExisting(CreateDistributionDatabase(), QStringLiteral("fenbu"));
+        QVERIFY(RebuildNumberDistribution(t.db, dist));
+        QStringList rows;
+        QSqlQuery q = dist.exec(QStringLiteral("SELECT * FROM 号码分布 ORDER BY ID"));
+        while (Db::next(q)) {
+            QStringList cells;
+            for (int n = 1; n <= 22; ++n)
+                if (!q.value(n).isNull()) cells << q.value(n).toString();
+            rows << q.value(0).toString() + QLatin1Char(':') + cells.join(QLatin1Char(','));
+        }
+        QCOMPARE(rows, (QStringList{"2020001:4,22", "2020002:1,2,3"}));
+        q = QSqlQuery();
+        dist = Db();
+        Db::closeConnection(QStringLiteral("fenbu"));
+    }
+
     // A draw that cannot be read part-way through the history is a failed
     // rebuild, not the end of the draws: the table keeps every row it had.
     void distributionReadErrorKeepsTheTable() {

@@ -100,11 +100,11 @@ void ChartView::showData(const QString& title, const std::vector<ChartPoint>& po
     QChart* c = chart();
     c->setTitle(title);
     setAccessibleName(title);
-    labels_.clear();
-    step_ = 0;
     barSet_->remove(0, barSet_->count());
     line_->clear();
     if (points.empty()) {
+        labels_.clear();
+        step_ = 0;
         bars_->setVisible(false);
         line_->setVisible(false);
         x_->setVisible(false);
@@ -115,9 +115,9 @@ void ChartView::showData(const QString& title, const std::vector<ChartPoint>& po
     }
 
     int lo = 0, hi = 1;
-    QStringList described;
+    QStringList described, labels;
     for (const ChartPoint& p : points) {
-        labels_ << p.label;
+        labels << p.label;
         if (p.value) {
             lo = std::min(lo, *p.value);
             hi = std::max(hi, *p.value);
@@ -125,6 +125,11 @@ void ChartView::showData(const QString& title, const std::vector<ChartPoint>& po
         }
     }
     setAccessibleDescription(described.join(QStringLiteral(", ")));
+    // The line charts share their labels: the category axis keeps them.
+    if (labels != labels_) {
+        labels_ = labels;
+        step_ = 0;
+    }
 
     const bool asBars = chartType == kChartBars;
     if (asBars) {
@@ -143,7 +148,7 @@ void ChartView::showData(const QString& title, const std::vector<ChartPoint>& po
     bars_->setVisible(asBars);
     line_->setVisible(!asBars);
 
-    x_->setRange(-0.5, double(points.size()) - 0.5);
+    // The category axis takes its range with its labels, below.
     const int step = tickStep(hi - lo);
     const int bottom = int(std::floor(double(lo) / step)) * step;
     const int top = int(std::ceil(double(hi) / step)) * step;

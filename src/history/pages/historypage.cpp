@@ -107,6 +107,25 @@ private:
     std::function<void()> then_;
 };
 
+// The answer to a download comes once its draws are stored: the grid takes input
+// again before the answer is shown.
+class GridBackFirst : public Prompt {
+public:
+    GridBackFirst(Prompt& inner, QWidget& grid) : inner_(inner), grid_(grid) {}
+    BoxAnswer message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) override {
+        grid_.setEnabled(true);
+        return inner_.message(text, icon, buttons, title);
+    }
+    std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText) override {
+        return inner_.input(text, title, defaultText);
+    }
+    void beep() override { inner_.beep(); }
+
+private:
+    Prompt& inner_;
+    QWidget& grid_;
+};
+
 } // namespace
 
 void HistoryPage::Layout::arrange(const ShellLayout& shell) {
@@ -177,7 +196,9 @@ HistoryPage::HistoryPage(PageContext& context, QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(captions[i], menu_);
         b->setObjectName(indexedName("cmmUpdateHistory", i));
-        b->setAutoDefault(false);
+        // Enter on the focused button presses it, as on a command button: the last number's
+        // Enter moves here, the next one stores the draw.
+        b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, i] { cmmUpdateHistory_Click(i); });
         update_[static_cast<size_t>(i)] = b;
     }
@@ -381,8 +402,9 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
                 }
                 // The grid takes no input while the downloaded draws are stored.
                 AfterTransfer transfer(*fetcher_, [this] { grid_->setEnabled(false); });
-                outcome = UpdateHistoryByDownload(dbs.main, context().attributes, distribution, transfer,
-                                                  context().prompt, progress, server_);
+                GridBackFirst prompt(context().prompt, *grid_);
+                outcome = UpdateHistoryByDownload(dbs.main, context().attributes, distribution, transfer, prompt,
+                                                  progress, server_);
             } else {
                 ManualDrawInput input;
                 input.issue = text_[0]->text();

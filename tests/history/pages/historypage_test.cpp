@@ -334,6 +334,35 @@ private slots:
         QVERIFY(s.page->updateButton(0)->isEnabled() && s.page->updateButton(1)->isEnabled());
     }
 
+    // The download gives the grid back once its draws are stored, before its answer is
+    // shown; the buttons come back after the answer.
+    void downloadAnswersWithTheGridBack() {
+        PagesFixture f(3);
+        struct Watching : ScriptedPrompt {
+            std::function<QString()> watch;
+            QStringList seen;
+            BoxAnswer message(const QString& text, BoxIcon icon, BoxButtons buttons, const QString& title) override {
+                seen << watch();
+                return ScriptedPrompt::message(text, icon, buttons, title);
+            }
+        } prompt;
+        PageContext context{f.dbs, f.attributes, prompt, [](const QUrl&) {}, [](page::PageIndex) {}, {}, {}, {}};
+        HistoryPage page(context, f.host.get());
+        ScriptedFetcher fetcher;
+        fetcher.result.ok = true;
+        fetcher.result.body = QByteArray("2020004 01 02 03 04 05\n");
+        page.setFetcher(&fetcher);
+        page.setHistoryServer(QStringLiteral("http://history.test"));
+        prompt.watch = [&page] {
+            return QStringLiteral("grid %1, buttons %2")
+                .arg(page.grid()->isEnabled() ? "on" : "off", page.updateButton(1)->isEnabled() ? "on" : "off");
+        };
+        page.updateButton(1)->click();
+        QCOMPARE(prompt.texts(), QStringList{kDownloaded});
+        QCOMPARE(prompt.seen, QStringList{QStringLiteral("grid on, buttons off")});
+        QCOMPARE(f.drawCount(), 4);
+    }
+
     // A second click that arrives while the first update runs starts nothing: neither one
     // queued before the buttons went grey nor one delivered while the transfer waits.
     void secondClickStartsNoSecondDownload_data() {
@@ -404,8 +433,8 @@ private slots:
         QCOMPARE(e->text(), expected);
     }
 
-    // Entering a box selects its text; Enter moves on to the next box, and from the last
-    // number to 手工更新.
+    // Entering a box selects its text; Enter moves on to the next box, from the last
+    // number to 手工更新, and there presses it.
     void enterMovesOnAndFocusSelects() {
         Shown s(0);
         QApplication::setActiveWindow(s.f.host.get());
@@ -421,6 +450,10 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QVERIFY(s.page->updateButton(0)->hasFocus());
+        // Enter on the button stores the draw, as a click would.
+        QTest::keyClick(s.page->updateButton(0), Qt::Key_Return);
+        QCOMPARE(s.f.drawCount(), 1);
+        QVERIFY(s.f.prompt.shown.empty());
         // A click into a box selects its text too.
         QLineEdit* box = s.page->textHistory(2);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, box->height() / 2));

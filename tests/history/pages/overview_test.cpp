@@ -8,6 +8,7 @@
 #include "support/pagesfixture.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -138,6 +139,15 @@ private slots:
         QTest::keyClick(second, Qt::Key_Escape);
         QVERIFY(!o.window());
         QTRY_VERIFY(!second);
+        // A screen reader finds the close button by its caption and presses it.
+        o.overview.qxButtons_NumberFenxi_Click();
+        QPointer<FenXiWindow> pressed = o.window();
+        QAccessibleInterface* close = QAccessible::queryAccessibleInterface(pressed->qxButtons_FenxXiClose());
+        QCOMPARE(close->role(), QAccessible::Button);
+        QCOMPARE(close->text(QAccessible::Name), QStringLiteral("关 闭"));
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!o.window());
+        QTRY_VERIFY(!pressed);
         // Shutdown unloads a window that is open.
         o.overview.qxButtons_NumberFenxi_Click();
         QPointer<FenXiWindow> third = o.window();
