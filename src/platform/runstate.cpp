@@ -1,6 +1,7 @@
 #include "platform/runstate.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 namespace pk::runstate {
 
@@ -25,7 +26,9 @@ int pumpDepth() { return state().depth; }
 void setOnPumpingEnded(std::function<void()> callback) { state().onEnded = std::move(callback); }
 
 void pumpHoldingInput() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    // Not processEvents with ExcludeUserInputEvents: that still delivers posted events
+    // (an accessibility client's actions among them) and fires timers.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 PumpScope::PumpScope() { ++state().depth; }

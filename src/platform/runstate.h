@@ -19,8 +19,10 @@ void setStopRequested(bool on);
 // Depth of nested long operations that are pumping events.
 int pumpDepth();
 
-// Processes pending events except input (mouse, keyboard and the sockets that carry
-// accessibility requests): painting and timers go on, input waits for the next full pump.
+// Paints what waits to be painted and handles nothing else: input, accessibility
+// requests (they come as posted events), queued calls and timers all wait for the
+// next full pump. For a long write: no handler can run, and so none can join its
+// open transaction, while the window still shows the write's progress.
 void pumpHoldingInput();
 
 // Called once each time the outermost pumping operation ends.
