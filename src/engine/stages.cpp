@@ -66,27 +66,24 @@ int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, b
     const qint64 id = db.scalar(QStringLiteral("SELECT max(ID) FROM 日志表"), {}, 0).toLongLong();
     if (deleteEarlier) db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 总期数=?"), {issue});
     // One statement per few thousand rows: the rows travel as one JSON array of
-    // five-number arrays, in order, so per-row binding costs nothing.
+    // integers, in order, each bet's five numbers packed in five bits apiece, so
+    // nothing is bound or parsed per row.
     constexpr size_t kChunk = 4000;
     const qint64 total = static_cast<qint64>(bets.size());
     for (size_t first = 0; first < bets.size(); first += kChunk) {
         const size_t end = std::min(bets.size(), first + kChunk);
         QByteArray rows;
-        rows.reserve(static_cast<qsizetype>(end - first) * 18 + 2);
+        rows.reserve(static_cast<qsizetype>(end - first) * 9 + 2);
         rows += '[';
         for (size_t i = first; i < end; ++i) {
             if (i > first) rows += ',';
-            rows += '[';
-            for (int c = 0; c < 5; ++c) {
-                if (c) rows += ',';
-                rows += QByteArray::number(bets[i][static_cast<size_t>(c)]);
-            }
-            rows += ']';
+            qint64 packed = 0;
+            for (int c = 0; c < 5; ++c) packed = (packed << 5) | bets[i][static_cast<size_t>(c)];
+            rows += QByteArray::number(packed);
         }
         rows += ']';
         db.exec(QStringLiteral("INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
-                               "SELECT ?+key+1,?+key+1,?,json_extract(value,'$[0]'),json_extract(value,'$[1]'),"
-                               "json_extract(value,'$[2]'),json_extract(value,'$[3]'),json_extract(value,'$[4]'),0 "
+                               "SELECT ?+key+1,?+key+1,?,value>>20,(value>>15)&31,(value>>10)&31,(value>>5)&31,value&31,0 "
                                "FROM json_each(?) ORDER BY key"),
                 {id + static_cast<qint64>(first), static_cast<qint64>(first), issue, QString::fromLatin1(rows)});
         progress.step(static_cast<qint64>(end), total);

@@ -94,6 +94,7 @@ public:
             // A close asked for while the operation pumps waits for it to end.
             scope_ = std::make_unique<runstate::PumpScope>();
             slice_.invalidate();
+            held_.invalidate();
         } else {
             flush();
             scope_.reset();
@@ -108,14 +109,15 @@ public:
         slice_.start();
     }
     void pumpHoldingInput() override {
-        if (slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
+        // Its own clock: a write paints, but the full pump after it must not wait.
+        if (held_.isValid() && held_.elapsed() < kPumpSliceMs) return;
         flush();
         // A write moves the bar on within its current unit, so the page shows it is working.
         QProgressBar* bar = page_.progress_;
         const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
         if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
         runstate::pumpHoldingInput();
-        slice_.start();
+        held_.start();
     }
     void showProgress(bool visible) override {
         flush();
@@ -168,7 +170,8 @@ private:
 
     BetPage& page_;
     std::unique_ptr<runstate::PumpScope> scope_;
-    QElapsedTimer slice_;
+    QElapsedTimer slice_;  // since the last full pump
+    QElapsedTimer held_;   // since the last paint inside a write
     std::optional<int> pending_;
     bool flushQueued_ = false;
     bool stageBegun_ = false;
