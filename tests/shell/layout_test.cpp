@@ -2,6 +2,8 @@
 #include "shell/layout.h"
 #include "shell/prizepage.h"
 
+#include "support/twiprows.h"
+
 #include <QTest>
 #include <stdexcept>
 
@@ -23,14 +25,9 @@ struct Arranged {
     bool operator==(const Arranged&) const = default;
 };
 
-// Which control of the arranged window a row looks at.
-struct Pick {
-    TwipRect (*get)(const Arranged&) = nullptr;
-};
-#define AT(member) Pick{[](const Arranged& l) { return l.member; }}
+using Pick = test::ControlPick<Arranged>;
 } // namespace
 
-Q_DECLARE_METATYPE(pk::TwipRect)
 Q_DECLARE_METATYPE(Pick)
 
 class LayoutTest : public QObject {
@@ -110,10 +107,8 @@ private slots:
         QFETCH(Pick, control);
         QFETCH(TwipRect, expected);
         const TwipRect r = control.get(Arranged(w, h));
-        const auto close = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-        QVERIFY2(close(r.left, expected.left) && close(r.top, expected.top) && close(r.width, expected.width) &&
-                     close(r.height, expected.height),
-                 qPrintable(QStringLiteral("%1: got %2,%3 %4x%5").arg(QString::fromLatin1(QTest::currentDataTag())).arg(r.left).arg(r.top).arg(r.width).arg(r.height)));
+        const QString mismatch = test::rectMismatch(r, expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch));
     }
 
     // Rules read only what earlier rules set: applying them twice gives the same layout.

@@ -301,6 +301,7 @@ private:
     void DrawFocusIndicator(qint64& colour, bool solid, bool& tight, BevelPoints& p);
     void DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass);
     void frameShapes(BevelColors& c, short& result) const;  // the shaped-button frame of styles 0, 1, 3, 4, 6, 7
+    void answerDragOver(QDragMoveEvent* e, short state);     // OLEDragOver, then the drop action it allows
 
     // Properties.
     int style_ = 0;

@@ -486,10 +486,9 @@ void QxButton::HoverTimerCheck() {
 
 // --- Drag and drop -----------------------------------------------------------
 
-void QxButton::dragEnterEvent(QDragEnterEvent* e) {
-    dragData_ = e->mimeData();
+void QxButton::answerDragOver(QDragMoveEvent* e, short state) {
     qint32 effect = qint32(e->possibleActions());
-    short button = vbButtons(e->buttons()), shift = vbShift(e->modifiers()), state = 0;
+    short button = vbButtons(e->buttons()), shift = vbShift(e->modifiers());
     float x = float(e->position().x()), y = float(e->position().y());
     emit OLEDragOver(e->mimeData(), effect, button, shift, x, y, state);
     const Qt::DropActions allowed = Qt::DropActions(effect) & e->possibleActions();
@@ -498,16 +497,12 @@ void QxButton::dragEnterEvent(QDragEnterEvent* e) {
     e->accept();
 }
 
-void QxButton::dragMoveEvent(QDragMoveEvent* e) {
-    qint32 effect = qint32(e->possibleActions());
-    short button = vbButtons(e->buttons()), shift = vbShift(e->modifiers()), state = 2;
-    float x = float(e->position().x()), y = float(e->position().y());
-    emit OLEDragOver(e->mimeData(), effect, button, shift, x, y, state);
-    const Qt::DropActions allowed = Qt::DropActions(effect) & e->possibleActions();
-    if (!allowed) return e->ignore();
-    e->setDropAction(allowed & e->proposedAction() ? e->proposedAction() : (allowed & Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction));
-    e->accept();
+void QxButton::dragEnterEvent(QDragEnterEvent* e) {
+    dragData_ = e->mimeData();
+    answerDragOver(e, 0);
 }
+
+void QxButton::dragMoveEvent(QDragMoveEvent* e) { answerDragOver(e, 2); }
 
 void QxButton::dragLeaveEvent(QDragLeaveEvent* e) {
     qint32 effect = 0;

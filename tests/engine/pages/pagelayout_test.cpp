@@ -5,8 +5,9 @@
 #include "engine/pages/betpage.h"
 #include "engine/pages/conditionpage.h"
 
+#include "support/twiprows.h"
+
 #include <QTest>
-#include <cmath>
 
 using namespace pk;
 
@@ -22,13 +23,9 @@ struct Arranged {
     }
 };
 
-struct Pick {
-    TwipRect (*get)(const Arranged&) = nullptr;
-};
-#define AT(member) Pick{[](const Arranged& l) { return l.member; }}
+using Pick = test::ControlPick<Arranged>;
 } // namespace
 
-Q_DECLARE_METATYPE(pk::TwipRect)
 Q_DECLARE_METATYPE(Pick)
 
 class PageLayoutTest : public QObject {
@@ -88,10 +85,8 @@ private slots:
         QFETCH(Pick, control);
         QFETCH(TwipRect, expected);
         const TwipRect r = control.get(Arranged(w, h));
-        const auto close = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-        QVERIFY2(close(r.left, expected.left) && close(r.top, expected.top) && close(r.width, expected.width) &&
-                     close(r.height, expected.height),
-                 qPrintable(QStringLiteral("%1: got %2,%3 %4x%5").arg(QString::fromLatin1(QTest::currentDataTag())).arg(r.left).arg(r.top).arg(r.width).arg(r.height)));
+        const QString mismatch = test::rectMismatch(r, expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch));
     }
 
     // The scroll bar shows only on a page too short for the conditions; its range is the

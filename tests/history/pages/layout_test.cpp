@@ -4,8 +4,9 @@
 #include "history/pages/chartpage.h"
 #include "history/pages/historypage.h"
 
+#include "support/twiprows.h"
+
 #include <QTest>
-#include <cmath>
 
 using namespace pk;
 
@@ -22,13 +23,9 @@ struct Arranged {
     }
 };
 
-struct Pick {
-    TwipRect (*get)(const Arranged&) = nullptr;
-};
-#define AT(member) Pick{[](const Arranged& l) { return l.member; }}
+using Pick = test::ControlPick<Arranged>;
 } // namespace
 
-Q_DECLARE_METATYPE(pk::TwipRect)
 Q_DECLARE_METATYPE(Pick)
 
 class PagesLayoutTest : public QObject {
@@ -100,10 +97,8 @@ private slots:
         if (!before.isEmpty()) l.arrange(before.width(), before.height());
         l.arrange(size.width(), size.height());
         const TwipRect r = control.get(l);
-        const auto close = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-        QVERIFY2(close(r.left, expected.left) && close(r.top, expected.top) && close(r.width, expected.width) &&
-                     close(r.height, expected.height),
-                 qPrintable(QStringLiteral("got %1,%2 %3x%4").arg(r.left).arg(r.top).arg(r.width).arg(r.height)));
+        const QString mismatch = test::rectMismatch(r, expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch));
     }
 
     // The rules read only the frames and the groups' own defined sizes: once more, the same.
