@@ -94,28 +94,34 @@ public:
             // A close asked for while the operation pumps waits for it to end.
             scope_ = std::make_unique<runstate::PumpScope>();
             slice_.invalidate();
+            held_.invalidate();
+            heldBack_ = false;
         } else {
             flush();
             scope_.reset();
         }
     }
     void pump() override {
-        // At least every slice, and at once when a stage has begun (its caption shows).
-        if (!stageBegun_ && slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
+        // At least every slice, at once when a stage has begun (its caption shows), and
+        // at once after a write, which has held everything back.
+        if (!stageBegun_ && !heldBack_ && slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
         stageBegun_ = false;
+        heldBack_ = false;
         flush();
         QCoreApplication::processEvents();
         slice_.start();
     }
     void pumpHoldingInput() override {
-        if (slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
+        // Handles no event, so the slice of the full pumps runs on.
+        heldBack_ = true;
+        if (held_.isValid() && held_.elapsed() < kPumpSliceMs) return;
         flush();
         // A write moves the bar on within its current unit, so the page shows it is working.
         QProgressBar* bar = page_.progress_;
         const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
         if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
         runstate::pumpHoldingInput();
-        slice_.start();
+        held_.start();
     }
     void showProgress(bool visible) override {
         flush();
@@ -168,7 +174,9 @@ private:
 
     BetPage& page_;
     std::unique_ptr<runstate::PumpScope> scope_;
-    QElapsedTimer slice_;
+    QElapsedTimer slice_;  // since the last full pump
+    QElapsedTimer held_;   // since the last pump of a write
+    bool heldBack_ = false;  // a write has pumped since the last full pump
     std::optional<int> pending_;
     bool flushQueued_ = false;
     bool stageBegun_ = false;
