@@ -95,21 +95,25 @@ public:
             scope_ = std::make_unique<runstate::PumpScope>();
             slice_.invalidate();
             held_.invalidate();
+            heldBack_ = false;
         } else {
             flush();
             scope_.reset();
         }
     }
     void pump() override {
-        // At least every slice, and at once when a stage has begun (its caption shows).
-        if (!stageBegun_ && slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
+        // At least every slice, at once when a stage has begun (its caption shows), and
+        // at once after a write, which has held everything back.
+        if (!stageBegun_ && !heldBack_ && slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
         stageBegun_ = false;
+        heldBack_ = false;
         flush();
         QCoreApplication::processEvents();
         slice_.start();
     }
     void pumpHoldingInput() override {
-        // Its own clock: a write paints, but the full pump after it must not wait.
+        // Handles no event, so the slice of the full pumps runs on.
+        heldBack_ = true;
         if (held_.isValid() && held_.elapsed() < kPumpSliceMs) return;
         flush();
         // A write moves the bar on within its current unit, so the page shows it is working.
@@ -171,7 +175,8 @@ private:
     BetPage& page_;
     std::unique_ptr<runstate::PumpScope> scope_;
     QElapsedTimer slice_;  // since the last full pump
-    QElapsedTimer held_;   // since the last paint inside a write
+    QElapsedTimer held_;   // since the last pump of a write
+    bool heldBack_ = false;  // a write has pumped since the last full pump
     std::optional<int> pending_;
     bool flushQueued_ = false;
     bool stageBegun_ = false;

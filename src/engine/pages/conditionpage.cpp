@@ -66,7 +66,20 @@ const QString kEmptyZone = QStringLiteral("内无号码,请先设置区间内的
 
 // ---- the bound boxes
 
-BoundBox::BoundBox(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignCenter); }
+namespace {
+bool digitsOnly(const QString& t) {
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+} // namespace
+
+BoundBox::BoundBox(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignCenter);
+    // Keys reach the box as they are, not through a composing input method.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setInputMethodHints(Qt::ImhDigitsOnly);
+}
 
 void BoundBox::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -75,11 +88,19 @@ void BoundBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const QString t = e->text();
-    if (!t.isEmpty() && e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete) {
-        for (QChar c : t)
-            if (c < u'0' || c > u'9') return;  // dropped: only the digits are typed
-    }
+    // Dropped: only the digits are typed.
+    if (!t.isEmpty() && e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete && !digitsOnly(t)) return;
     QLineEdit::keyPressEvent(e);
+}
+
+void BoundBox::inputMethodEvent(QInputMethodEvent* e) {
+    // Text an input method hands over (full-width digits, letters, characters) follows
+    // the key rule; nothing is composed in the box.
+    e->accept();
+    if (e->commitString().isEmpty() || !digitsOnly(e->commitString()) || e->replacementLength() != 0) return;
+    QInputMethodEvent digits;
+    digits.setCommitString(e->commitString());
+    QLineEdit::inputMethodEvent(&digits);
 }
 
 void BoundBox::focusInEvent(QFocusEvent* e) {

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace pk;
 using namespace pk::test;
@@ -207,6 +208,39 @@ private slots:
         QCOMPARE(p.stored(2020013), 26334);
         for (int c = 0; c < 8; ++c) QVERIFY(!p.bets.grid()->format(c).locked.value_or(false));
         QVERIFY(p.bets.stopButton()->isHidden());
+    }
+
+    // What waits while a long write holds input back (here a queued call) is handled
+    // as soon as the write has ended, before the operation's closing message.
+    void heldEventsRunAfterTheWrite_data() {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("generation") << int(BetOperation::Generate);
+        QTest::newRow("filter and reduce") << int(BetOperation::FilterReduce);
+    }
+    void heldEventsRunAfterTheWrite() {
+        QFETCH(int, operation);
+        Pages p;
+        p.bets.show();
+        for (int n = 1; n <= 22; ++n) p.pick({n});
+        if (operation != int(BetOperation::Generate)) {
+            p.f.prompt.inputs = {QStringLiteral("2020013")};
+            p.click(BetOperation::Generate);
+            p.f.prompt.shown.clear();
+        }
+        std::optional<size_t> ranAt;
+        bool posted = false;
+        QProgressBar* bar = p.bets.progressBar();
+        // Only a write's pumps move the bar between whole units.
+        QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+            if (posted || v % 100 == 0 || !runstate::busy()) return;
+            posted = true;
+            QMetaObject::invokeMethod(bar, [&] { ranAt = p.f.prompt.shown.size(); }, Qt::QueuedConnection);
+        });
+        p.f.prompt.inputs = {QStringLiteral("2020013")};
+        p.click(BetOperation(operation));
+        QVERIFY(posted);
+        QVERIFY(ranAt.has_value());
+        QCOMPARE(*ranAt, p.f.prompt.shown.size() - 1);
     }
 
     // 停止 during generation and during the reduction.

@@ -16,6 +16,7 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -397,6 +398,18 @@ private slots:
         QTRY_COMPARE(high->selectedText(), QStringLiteral("80"));
         QTest::keyClicks(high, QStringLiteral("75"));
         QCOMPARE(high->text(), QStringLiteral("75"));
+        // Text an input method hands over follows the same rule: full-width digits,
+        // letters and characters are dropped, plain digits are typed.
+        const struct {
+            const char* commit;
+            const char* after;
+        } composed[] = {{"１２", "75"}, {"ａ", "75"}, {"四", "75"}, {"8-", "75"}, {"6", "756"}};
+        for (const auto& c : composed) {
+            QInputMethodEvent ime;
+            ime.setCommitString(QString::fromUtf8(c.commit));
+            QCoreApplication::sendEvent(high, &ime);
+            QCOMPARE(high->text(), QString::fromUtf8(c.after));
+        }
     }
 
     // The scroll bar moves the two upper panels and the zone panel follows.
