@@ -4,6 +4,9 @@
 #include "history/caipiao.h"
 #include "platform/db.h"
 
+#include <map>
+#include <optional>
+
 namespace pk {
 
 namespace {
@@ -173,16 +176,45 @@ int FilterRun::liveCount() const {
 
 void FilterRun::write(Progress& progress) {
     Transaction t(db_);
-    QSqlQuery q = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,过滤标记=? WHERE ID=?"));
+    // The changed rows travel in one statement per mark and few thousand rows, each
+    // row one integer (ID << 24 | 序号), so nothing is bound or parsed per row. A row
+    // that does not fit the packing goes on its own.
+    constexpr int kSeqBits = 24;
+    constexpr size_t kChunk = 4000;
+    std::map<int, std::vector<qint64>> byMark;
+    std::optional<QSqlQuery> single;
     const qint64 total = static_cast<qint64>(bets_.size());
     for (size_t i = 0; i < bets_.size(); ++i) {
         const Bet& b = bets_[i];
-        if (i % 500 == 499) progress.step(static_cast<qint64>(i) + 1, total);
         if (stored_[i] == std::pair(b.seq, b.filterMark)) continue;
-        q.bindValue(0, b.seq);
-        q.bindValue(1, b.filterMark);
-        q.bindValue(2, b.id);
-        Db::run(q);
+        if (b.id >= 0 && b.seq >= 0 && b.seq < (1 << kSeqBits)) {
+            byMark[b.filterMark].push_back((qint64(b.id) << kSeqBits) | b.seq);
+            continue;
+        }
+        if (!single) single = db_.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,过滤标记=? WHERE ID=?"));
+        single->bindValue(0, b.seq);
+        single->bindValue(1, b.filterMark);
+        single->bindValue(2, b.id);
+        Db::run(*single);
+    }
+    qint64 written = 0;
+    for (const auto& [mark, rows] : byMark) {
+        for (size_t first = 0; first < rows.size(); first += kChunk) {
+            const size_t end = std::min(rows.size(), first + kChunk);
+            QByteArray list;
+            list.reserve(static_cast<qsizetype>(end - first) * 14 + 2);
+            list += '[';
+            for (size_t k = first; k < end; ++k) {
+                if (k > first) list += ',';
+                list += QByteArray::number(rows[k]);
+            }
+            list += ']';
+            db_.exec(QStringLiteral("UPDATE 日志表 SET 序号=j.value&16777215,过滤标记=? FROM json_each(?) AS j "
+                                    "WHERE 日志表.ID=j.value>>24"),
+                     {mark, QString::fromLatin1(list)});
+            written += static_cast<qint64>(end - first);
+            progress.step(std::min(written, total), total);
+        }
     }
     t.commit();
     for (size_t i = 0; i < bets_.size(); ++i) stored_[i] = {bets_[i].seq, bets_[i].filterMark};

@@ -188,11 +188,15 @@ private slots:
         addBet(t.db, 5, {1, 2, 3, 4, 21}, 30);   // 31: fails
         addBet(t.db, 6, {1, 2, 3, 4, 20}, 7);    // another issue
         addBet(t.db, 5, {2, 3, 4, 5, 16}, 20);   // 30
+        // The largest 序号 the packed write carries, and one past it.
+        addBet(t.db, 5, {1, 2, 3, 4, 22}, 16777215);  // 32: fails
+        addBet(t.db, 5, {1, 2, 3, 5, 22}, 16777216);  // 33: fails
+        addBet(t.db, 5, {5, 6, 7, 10, 12}, 16777300);  // 40
         const FilterResult r = ApplyCondition(t.db, 1, 5);
-        QCOMPARE(r.kept, 3);
-        QCOMPARE(r.visited, 4);
-        QCOMPARE(marks(t.db, 5), (QList<int>{1, 1, -1, 1}));
-        QCOMPARE(seqs(t.db, 5), (QList<int>{1, 2, 30, 3}));
+        QCOMPARE(r.kept, 4);
+        QCOMPARE(r.visited, 7);
+        QCOMPARE(marks(t.db, 5), (QList<int>{1, 1, -1, 1, -1, -1, 1}));
+        QCOMPARE(seqs(t.db, 5), (QList<int>{1, 2, 30, 3, 16777215, 16777216, 4}));
         QCOMPARE(rows(t.db, 6).front().mark, 0);
         QCOMPARE(rows(t.db, 6).front().seq, 7);
     }

@@ -195,7 +195,7 @@ private slots:
             QCOMPARE(p.bets.betsFrame()->title(), QStringLiteral("初始化进行中。。。。。。"));
             for (int c = 0; c < 8; ++c) QVERIFY(p.bets.grid()->format(c).locked.value_or(false));
             // A click that reaches the page now starts nothing.
-            const size_t asked = p.f.prompt.asked.size();
+            const auto asked = p.f.prompt.asked.size();
             p.bets.qxButtons_Htouzhu_Click(int(BetOperation::DeleteAll));
             clicksRefused += p.f.prompt.asked.size() == asked && p.f.prompt.shown.empty();
         });
