@@ -37,10 +37,10 @@ struct PageContext {
     std::array<int, 3> zoneCount{};
     // Hands any pending edit of the history grid to its model; set by the history
     // page, called before anything reads 历史记录 on another page's behalf.
-    std::function<void()> commitHistoryEdit;
+    std::function<void()> commitHistoryEdit{};
     // The 分析... button: analyses the next issue and shows the number overview;
     // set by whoever owns the overview window.
-    std::function<void()> showNumberAnalysis;
+    std::function<void()> showNumberAnalysis{};
 };
 
 class Page : public QFrame {

@@ -42,7 +42,7 @@ MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
       programDir_(options_.programDir.isEmpty() ? paths::programDir() : options_.programDir),
       instance_(options_.lockPath),
       context_{dbs_, attributes_, prompt_, [this](const QUrl& url) { openTarget(url); },
-               [this](page::PageIndex index) { selectPage(index); }, {}, {}, {}} {
+               [this](page::PageIndex index) { selectPage(index); }} {
     buildWindow();
 }
 
