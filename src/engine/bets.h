@@ -29,4 +29,22 @@ void WriteBetMarks(Db& db, const std::vector<Bet>& bets);
 
 int CountIssueBets(Db& db, int issue);
 
+// Rows travel to SQLite as one JSON array of integers per statement (read there with
+// json_each), so nothing is bound or parsed per row: `value(i)` for i in [first, end).
+template <class Value>
+QString JsonIntegers(size_t first, size_t end, Value value) {
+    QByteArray list;
+    list.reserve(static_cast<qsizetype>(end - first) * 14 + 2);
+    list += '[';
+    for (size_t i = first; i < end; ++i) {
+        if (i > first) list += ',';
+        list += QByteArray::number(static_cast<qint64>(value(i)));
+    }
+    list += ']';
+    return QString::fromLatin1(list);
+}
+
+// The rows one such array carries at most.
+inline constexpr size_t kJsonRowsPerStatement = 4000;
+
 } // namespace pk

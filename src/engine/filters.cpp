@@ -177,10 +177,8 @@ int FilterRun::liveCount() const {
 void FilterRun::write(Progress& progress) {
     Transaction t(db_);
     // The changed rows travel in one statement per mark and few thousand rows, each
-    // row one integer (ID << 24 | 序号), so nothing is bound or parsed per row. A row
-    // that does not fit the packing goes on its own.
+    // row one integer (ID << 24 | 序号). A row that does not fit the packing goes on its own.
     constexpr int kSeqBits = 24;
-    constexpr size_t kChunk = 4000;
     std::map<int, std::vector<qint64>> byMark;
     std::optional<QSqlQuery> single;
     const qint64 total = static_cast<qint64>(bets_.size());
@@ -199,19 +197,12 @@ void FilterRun::write(Progress& progress) {
     }
     qint64 written = 0;
     for (const auto& [mark, rows] : byMark) {
-        for (size_t first = 0; first < rows.size(); first += kChunk) {
-            const size_t end = std::min(rows.size(), first + kChunk);
-            QByteArray list;
-            list.reserve(static_cast<qsizetype>(end - first) * 14 + 2);
-            list += '[';
-            for (size_t k = first; k < end; ++k) {
-                if (k > first) list += ',';
-                list += QByteArray::number(rows[k]);
-            }
-            list += ']';
+        for (size_t first = 0; first < rows.size(); first += kJsonRowsPerStatement) {
+            const size_t end = std::min(rows.size(), first + kJsonRowsPerStatement);
+            const QString list = JsonIntegers(first, end, [&rows](size_t k) { return rows[k]; });
             db_.exec(QStringLiteral("UPDATE 日志表 SET 序号=j.value&16777215,过滤标记=? FROM json_each(?) AS j "
                                     "WHERE 日志表.ID=j.value>>24"),
-                     {mark, QString::fromLatin1(list)});
+                     {mark, list});
             written += static_cast<qint64>(end - first);
             progress.step(std::min(written, total), total);
         }

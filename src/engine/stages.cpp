@@ -65,27 +65,19 @@ int WriteGeneratedBets(Db& db, int issue, const std::vector<BetNumbers>& bets, b
     // IDs continue after the largest one ever stored, also when the issue's rows are deleted first.
     const qint64 id = db.scalar(QStringLiteral("SELECT max(ID) FROM 日志表"), {}, 0).toLongLong();
     if (deleteEarlier) db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 总期数=?"), {issue});
-    // One statement per few thousand rows: the rows travel as one JSON array of
-    // integers, in order, each bet's five numbers packed in five bits apiece, so
-    // nothing is bound or parsed per row.
-    constexpr size_t kChunk = 4000;
+    // Each bet's five numbers packed in five bits apiece.
     const qint64 total = static_cast<qint64>(bets.size());
-    for (size_t first = 0; first < bets.size(); first += kChunk) {
-        const size_t end = std::min(bets.size(), first + kChunk);
-        QByteArray rows;
-        rows.reserve(static_cast<qsizetype>(end - first) * 9 + 2);
-        rows += '[';
-        for (size_t i = first; i < end; ++i) {
-            if (i > first) rows += ',';
+    for (size_t first = 0; first < bets.size(); first += kJsonRowsPerStatement) {
+        const size_t end = std::min(bets.size(), first + kJsonRowsPerStatement);
+        const QString rows = JsonIntegers(first, end, [&bets](size_t i) {
             qint64 packed = 0;
             for (int c = 0; c < 5; ++c) packed = (packed << 5) | bets[i][static_cast<size_t>(c)];
-            rows += QByteArray::number(packed);
-        }
-        rows += ']';
+            return packed;
+        });
         db.exec(QStringLiteral("INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) "
                                "SELECT ?+key+1,?+key+1,?,value>>20,(value>>15)&31,(value>>10)&31,(value>>5)&31,value&31,0 "
                                "FROM json_each(?) ORDER BY key"),
-                {id + static_cast<qint64>(first), static_cast<qint64>(first), issue, QString::fromLatin1(rows)});
+                {id + static_cast<qint64>(first), static_cast<qint64>(first), issue, rows});
         progress.step(static_cast<qint64>(end), total);
     }
     const int present = CountIssueBets(db, issue);
