@@ -107,8 +107,7 @@ private slots:
         QFETCH(Pick, control);
         QFETCH(TwipRect, expected);
         const TwipRect r = control.get(Arranged(w, h));
-        const QString mismatch = test::rectMismatch(r, expected);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch));
+        PK_COMPARE_TWIPS(r, expected);
     }
 
     // Rules read only what earlier rules set: applying them twice gives the same layout.

@@ -29,5 +29,13 @@ inline QString rectMismatch(const TwipRect& got, const TwipRect& expected) {
 
 } // namespace pk::test
 
+// Fails the row when `got` is not `expected`, naming the row and what was got.
+#define PK_COMPARE_TWIPS(got, expected)                                                                          \
+    do {                                                                                                          \
+        const QString mismatch_ = ::pk::test::rectMismatch(got, expected);                                       \
+        QVERIFY2(mismatch_.isEmpty(),                                                                             \
+                 qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch_));   \
+    } while (false)
+
 // A row's pick of one member of the arranged window.
 #define AT(member) Pick{[](const Arranged& l) { return l.member; }}

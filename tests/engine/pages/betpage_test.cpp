@@ -72,6 +72,17 @@ struct Pages {
         for (int n : numbers) QTest::mouseClick(conditions.numberButton(n - 1), Qt::LeftButton);
     }
     void click(BetOperation op) { QTest::mouseClick(bets.operationButton(int(op)), Qt::LeftButton); }
+    // The page active with the bets of 01 03 05 07 09 for the drawn issue, nothing said yet.
+    bool showGeneratedForEditing() {
+        bets.show();
+        bets.activateWindow();
+        if (!QTest::qWaitForWindowActive(&bets)) return false;
+        pick({1, 3, 5, 7, 9});
+        f.prompt.inputs = {QString::number(kDrawn)};
+        click(BetOperation::Generate);
+        f.prompt.shown.clear();
+        return true;
+    }
     int rows() const { return bets.grid()->model()->rowCount(); }
     int stored(int issue) {
         return f.t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表 WHERE 总期数=?"), {issue}).toInt();
@@ -307,13 +318,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         Pages p;
-        p.bets.show();
-        p.bets.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.bets));
-        p.pick({1, 3, 5, 7, 9});
-        p.f.prompt.inputs = {QString::number(kDrawn)};
-        p.click(BetOperation::Generate);
-        p.f.prompt.shown.clear();
+        QVERIFY(p.showGeneratedForEditing());
         DataGrid* g = p.bets.grid();
         const QModelIndex cell = g->model()->index(0, column);
         g->setCurrentIndex(cell);
@@ -350,13 +355,7 @@ private slots:
     // A pending edit the grid refuses before 导出...: the reason, and no dialog, no workbook.
     void refusedEditStopsTheExport() {
         Pages p;
-        p.bets.show();
-        p.bets.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.bets));
-        p.pick({1, 3, 5, 7, 9});
-        p.f.prompt.inputs = {QString::number(kDrawn)};
-        p.click(BetOperation::Generate);
-        p.f.prompt.shown.clear();
+        QVERIFY(p.showGeneratedForEditing());
         DataGrid* g = p.bets.grid();
         const QModelIndex cell = g->model()->index(0, 3);
         g->setCurrentIndex(cell);

@@ -85,8 +85,7 @@ private slots:
         QFETCH(Pick, control);
         QFETCH(TwipRect, expected);
         const TwipRect r = control.get(Arranged(w, h));
-        const QString mismatch = test::rectMismatch(r, expected);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch));
+        PK_COMPARE_TWIPS(r, expected);
     }
 
     // The scroll bar shows only on a page too short for the conditions; its range is the

@@ -97,8 +97,7 @@ private slots:
         if (!before.isEmpty()) l.arrange(before.width(), before.height());
         l.arrange(size.width(), size.height());
         const TwipRect r = control.get(l);
-        const QString mismatch = test::rectMismatch(r, expected);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + mismatch));
+        PK_COMPARE_TWIPS(r, expected);
     }
 
     // The rules read only the frames and the groups' own defined sizes: once more, the same.
