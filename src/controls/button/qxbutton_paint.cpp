@@ -15,12 +15,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0;
 // S: blue shifted in proportion; Sp: every channel by the same amount.
 std::uint32_t S(std::uint32_t c, int n) { return QxButton::ShiftColor(c, n, true); }
 std::uint32_t Sp(std::uint32_t c, int n) { return QxButton::ShiftColor(c, n, false); }
-
-// The one-pixel frame of a region.
-QRegion frameOf(const QRegion& r) {
-    const QRegion inner = r.intersected(r.translated(1, 0)).intersected(r.translated(-1, 0)).intersected(r.translated(0, 1)).intersected(r.translated(0, -1));
-    return r.subtracted(inner);
-}
 } // namespace
 
 void QxButton::RedrawButton() {
@@ -59,7 +53,7 @@ void QxButton::RedrawButton() {
         }
     }
     // The frame goes over the presented picture, not into the back buffer.
-    overlay_ = frame ? frameOf(*frame) : QRegion();
+    overlay_ = frame ? button::frameOf(*frame) : QRegion();
     overlayColor_ = frameColour < 0 ? 0 : quint32(frameColour) & 0xFFFFFFu;
     ManageBackBuffer(false);
 }

@@ -57,10 +57,12 @@ void Surface::fillRegion(const QRegion& r, quint32 rgb) {
     for (const QRect& x : r) fill(x.left(), x.top(), x.left() + x.width(), x.top() + x.height(), rgb);
 }
 
-void Surface::frameRegion(const QRegion& r, quint32 rgb) {
+QRegion frameOf(const QRegion& r) {
     const QRegion inner = r.intersected(r.translated(1, 0)).intersected(r.translated(-1, 0)).intersected(r.translated(0, 1)).intersected(r.translated(0, -1));
-    fillRegion(r.subtracted(inner), rgb);
+    return r.subtracted(inner);
 }
+
+void Surface::frameRegion(const QRegion& r, quint32 rgb) { fillRegion(frameOf(r), rgb); }
 
 void Surface::setPixel(int x, int y, quint32 rgb) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || image_.isNull()) return;

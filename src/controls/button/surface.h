@@ -74,6 +74,8 @@ private:
     bool clipped_ = false;
 };
 
+// The pixels of r that touch a pixel outside it (a frame one pixel wide).
+QRegion frameOf(const QRegion& r);
 // Pixel coverage of a polygon filled with the winding rule: a pixel is inside
 // when its centre is inside or on an edge.
 QRegion polygonRegion(const QPolygon& points);
