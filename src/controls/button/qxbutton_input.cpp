@@ -94,6 +94,15 @@ short dataFormat(const QString& mime) {
     if (mime == QLatin1String("text/rtf")) return -16639;
     return 0;
 }
+
+// The effect a handler left decides the drop: the proposed action when it is
+// allowed, else copy, else move; no allowed action refuses the drop.
+void acceptEffect(QDropEvent* e, qint32 effect) {
+    const Qt::DropActions allowed = Qt::DropActions(effect) & e->possibleActions();
+    if (!allowed) return e->ignore();
+    e->setDropAction(allowed & e->proposedAction() ? e->proposedAction() : (allowed & Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction));
+    e->accept();
+}
 } // namespace
 
 // Data of a drag that starts on the button: a format promised in OLEStartDrag
@@ -491,10 +500,7 @@ void QxButton::answerDragOver(QDragMoveEvent* e, short state) {
     short button = vbButtons(e->buttons()), shift = vbShift(e->modifiers());
     float x = float(e->position().x()), y = float(e->position().y());
     emit OLEDragOver(e->mimeData(), effect, button, shift, x, y, state);
-    const Qt::DropActions allowed = Qt::DropActions(effect) & e->possibleActions();
-    if (!allowed) return e->ignore();
-    e->setDropAction(allowed & e->proposedAction() ? e->proposedAction() : (allowed & Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction));
-    e->accept();
+    acceptEffect(e, effect);
 }
 
 void QxButton::dragEnterEvent(QDragEnterEvent* e) {
@@ -520,10 +526,7 @@ void QxButton::dropEvent(QDropEvent* e) {
     float x = float(e->position().x()), y = float(e->position().y());
     dragData_ = nullptr;
     emit OLEDragDrop(e->mimeData(), effect, button, shift, x, y);
-    const Qt::DropActions allowed = Qt::DropActions(effect) & e->possibleActions();
-    if (!allowed) return e->ignore();
-    e->setDropAction(allowed & e->proposedAction() ? e->proposedAction() : (allowed & Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction));
-    e->accept();
+    acceptEffect(e, effect);
 }
 
 void QxButton::OLEDrag() {
