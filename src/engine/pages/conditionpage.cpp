@@ -439,7 +439,7 @@ void ConditionPage::arrange(const ShellLayout& shell) {
 void ConditionPage::enter() {
     if (runstate::busy()) context().prompt.message(kBusyWarning, BoxIcon::Exclamation);
     if (context().commitHistoryEdit) context().commitHistoryEdit();
-    const NumberAnalysis analysis = AnalyseNumbers(context().dbs.main, GetLatestIssue(context().dbs.main) + 1);
+    const NumberAnalysis analysis = AnalyseNumbers(context().dbs.main, 0);  // 0: the issue after the latest
     if (onAnalysed_) onAnalysed_(analysis);
     // With no draw before the issue, or a database error, the analysis has failed: the
     // entry work ends here.

@@ -143,14 +143,8 @@ FenXiWindow* NumberOverview::load() {
 }
 
 void NumberOverview::qxButtons_NumberFenxi_Click() {
-    NumberAnalysis a;
-    try {
-        a = AnalyseNumbers(dbs_.main, 0);
-    } catch (const DbError& e) {
-        qCWarning(lcOverview).noquote() << QStringLiteral("号码分析失败:") << e.message();
-        prompt_.message(QStringLiteral("号码分析未能完成,分析表没有改动,请稍后重试!"), BoxIcon::Critical);
-        return;
-    }
+    // A database error comes back as an outcome with its message, like the others.
+    const NumberAnalysis a = AnalyseNumbers(dbs_.main, 0);
     if (a.outcome != NumberAnalysis::Outcome::Done) {
         prompt_.message(a.message, BoxIcon::Exclamation);
         return;
