@@ -43,4 +43,6 @@ PumpScope::~PumpScope() {
 
 void PumpingProgress::step(qint64, qint64) { QCoreApplication::processEvents(); }
 
+void HoldingProgress::step(qint64, qint64) { pumpHoldingInput(); }
+
 } // namespace pk::runstate

@@ -48,4 +48,11 @@ private:
     PumpScope scope_;
 };
 
+// A progress for a write inside its transaction: each step only paints
+// (pumpHoldingInput), so no handler can run and join the transaction; never stops.
+class HoldingProgress : public Progress {
+public:
+    void step(qint64 done, qint64 total) override;
+};
+
 } // namespace pk::runstate

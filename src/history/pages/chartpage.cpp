@@ -102,7 +102,7 @@ void ChartPage::enter() {
             OptionTuli_Click(i);
             break;
         }
-    runstate::PumpingProgress progress;
+    runstate::HoldingProgress progress;  // inside the recount's transaction
     RecountCustomZones(context().dbs.main, context().attributes, progress);
 }
 

@@ -237,7 +237,7 @@ void HistoryPage::arrange(const ShellLayout& shell) {
 }
 
 void HistoryPage::enter() {
-    runstate::PumpingProgress progress;
+    runstate::HoldingProgress progress;  // inside the recount's transaction
     RecountCustomZones(context().dbs.main, context().attributes, progress);
 }
 

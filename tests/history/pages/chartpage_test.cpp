@@ -237,6 +237,12 @@ private slots:
         QCOMPARE(s.shownTitle(), QStringLiteral("最近50期连号统计"));
     }
 
+    // The entry's recount keeps its transaction to itself: what waits runs after it.
+    void enteringRecountsWithoutHandlingEvents() {
+        Shown s(12);
+        QCOMPARE(s.f.zoneCountSeenByQueuedCall([&] { s.page->enter(); }), 1);
+    }
+
     // The options are there for a screen reader, option 13 is never shown, and an option
     // toggled through the accessibility interface draws its chart.
     void optionsThroughAccessibility() {

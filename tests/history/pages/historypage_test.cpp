@@ -277,6 +277,12 @@ private slots:
     }
 
     // 自动更新 answers as the transfer went: the message and icon, what is stored, the issue box.
+    // The entry's recount keeps its transaction to itself: what waits runs after it.
+    void enteringRecountsWithoutHandlingEvents() {
+        Shown s(12);
+        QCOMPARE(s.f.zoneCountSeenByQueuedCall([&] { s.page->enter(); }), 1);
+    }
+
     void download_data() {
         QTest::addColumn<bool>("transferred");
         QTest::addColumn<QByteArray>("body");

@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -73,5 +74,19 @@ void PagesFixture::addDraws(int count) {
 int PagesFixture::drawCount() { return dbs.main.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录"), {}, 0).toInt(); }
 
 int PagesFixture::latestIssue() { return GetLatestIssue(dbs.main); }
+
+int PagesFixture::zoneCountSeenByQueuedCall(const std::function<void()>& enter) {
+    const int latest = latestIssue();
+    const int first = dbs.main.scalar(QStringLiteral("SELECT 号码1 FROM 历史记录 WHERE 总期数=?"), {latest}).toInt();
+    for (int n = 1; n <= 22; ++n) attributes.customZone[size_t(n)] = n == first ? QStringLiteral("A") : QStringLiteral("N");
+    int seen = -1;
+    QMetaObject::invokeMethod(
+        host.get(),
+        [&] { seen = dbs.main.scalar(QStringLiteral("SELECT 自定义区间I FROM 历史记录 WHERE 总期数=?"), {latest}).toInt(); },
+        Qt::QueuedConnection);
+    enter();
+    QCoreApplication::processEvents();
+    return seen;
+}
 
 } // namespace pk::test

@@ -48,6 +48,10 @@ struct PagesFixture {
     void addDraws(int count);
     int drawCount();
     int latestIssue();
+    // The latest draw's first number is put alone in custom zone I and `enter` runs with a
+    // call queued before it; gives the latest draw's 自定义区间I as that call read it: 1
+    // when it waited for the recount's transaction to end, 0 when it ran inside it.
+    int zoneCountSeenByQueuedCall(const std::function<void()>& enter);
 };
 
 // Answers every request with the same result and counts the requests. `during`
