@@ -391,8 +391,11 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
     Db* distribution = dbs.distribution.isOpen() ? &dbs.distribution : nullptr;
     EntryOutcome outcome;
     {
-        // Counted as a pumping operation from the click on: a close asked for meanwhile waits.
-        runstate::PumpingProgress progress;
+        // Counted as a pumping operation from the click on (the transfer pumps events): a
+        // close asked for meanwhile waits. The draws are stored in one transaction, which
+        // only paints, so no handler can join it.
+        runstate::PumpScope pumping;
+        runstate::HoldingProgress progress;
         try {
             if (context().commitHistoryEdit) context().commitHistoryEdit();
             if (index == 1) {

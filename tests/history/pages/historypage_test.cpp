@@ -29,6 +29,18 @@ const QString kDownloaded = QStringLiteral("已成功更新!");
 const QString kNoTransfer = QStringLiteral("服务器忙或网络链接断开,无法完成更新!");
 
 // A history page on its own database, laid out in a 1600 × 1000 window and shown.
+// Calls `seen` on each paint of `target` once armed.
+struct PaintWatch : QObject {
+    QWidget* target;
+    std::function<void()> seen;
+    bool armed = false;
+    PaintWatch(QWidget* w, std::function<void()> f) : target(w), seen(std::move(f)) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (armed && o == target && e->type() == QEvent::Paint) seen();
+        return false;
+    }
+};
+
 struct Shown {
     PagesFixture f;
     HistoryPage* page = nullptr;
@@ -311,18 +323,25 @@ private slots:
         s.page->textHistory(0)->setText(QStringLiteral("typed"));
         s.fetcher.result.ok = transferred;
         s.fetcher.result.body = body;
-        // What the page looks like while the draws are stored: a timer runs in the first pumped step.
+        // What the page looks like while the draws are stored: the grid's first paint after
+        // the transfer (a step of the storing paints, and nothing else runs inside it).
+        QVERIFY(QTest::qWaitForWindowExposed(s.f.host.get()));
         struct Seen {
             bool ran = false, grid = true, manual = true, download = true;
         } seen;
+        PaintWatch watch(s.grid()->viewport(), [&] {
+            if (seen.ran) return;
+            seen = {true, s.grid()->isEnabled(), s.page->updateButton(0)->isEnabled(), s.page->updateButton(1)->isEnabled()};
+        });
+        bool queuedRanWhileStoring = false;
         s.fetcher.during = [&] {
             QVERIFY(s.grid()->isEnabled());  // the grid is taken away only once the text is in
-            QTimer::singleShot(0, s.page, [&] {
-                seen = {true, s.grid()->isEnabled(), s.page->updateButton(0)->isEnabled(),
-                        s.page->updateButton(1)->isEnabled()};
-            });
+            watch.armed = true;
+            s.grid()->viewport()->update();
+            QMetaObject::invokeMethod(s.page, [&] { queuedRanWhileStoring = !s.grid()->isEnabled(); }, Qt::QueuedConnection);
         };
         QTest::mouseClick(s.page->updateButton(1), Qt::LeftButton);
+        QVERIFY(!queuedRanWhileStoring);
 
         QCOMPARE(s.fetcher.requests, 1);
         QCOMPARE(s.fetcher.lastUrl, QUrl(QStringLiteral("http://history.test/pelorapkhistory.txt")));
