@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTest>
-#include <QTimer>
 
 using namespace pk;
 using namespace pk::test;
