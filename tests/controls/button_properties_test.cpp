@@ -423,6 +423,12 @@ private slots:
         QCOMPARE(b->BackColor(), 0x8000000Fu);
         QCOMPARE(b->MousePointer(), 0);
         QCOMPARE(b->Font(), f);
+        // Numbers beyond 64 bits are out of range too.
+        const QByteArray huge = R"({"Mode":1e30,"CapAlign":-1e30,"mPointer":1e300})";
+        auto* h = new QxButton(PropertyBag::fromJson(QJsonDocument::fromJson(huge).object()), parent);
+        QCOMPARE(h->Mode(), 0);
+        QCOMPARE(h->CaptionAlign(), 2);
+        QCOMPARE(h->MousePointer(), 0);
         // A stored font wins over the parent's.
         PropertyBag withFont;
         withFont.writeFont(QStringLiteral("Font"), QFont(QStringLiteral("Sans"), 9, QFont::Bold));

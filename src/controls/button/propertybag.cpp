@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QStringList>
+#include <limits>
 
 namespace pk {
 
@@ -66,7 +67,13 @@ void PropertyBag::put(const QString& key, const QJsonValue& v) {
 qint64 PropertyBag::readInt(const QString& key, qint64 def) const {
     const QJsonValue* v = find(key);
     if (!v) return def;
-    if (v->isDouble()) return qint64(v->toDouble());
+    if (v->isDouble()) {
+        // Beyond 64 bits the conversion is undefined: such a number reads as the nearer end.
+        const double d = v->toDouble();
+        if (d >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
+        if (d <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
     if (v->isBool()) return v->toBool() ? -1 : 0;  // a stored boolean read as a number
     wrongType(key, "a number");
 }
