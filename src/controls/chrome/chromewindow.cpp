@@ -207,7 +207,7 @@ ChromeWindow::~ChromeWindow() {
 
 void ChromeWindow::setCentralWidget(QWidget* widget) {
     if (central_ == widget) return;
-    delete central_;
+    delete central_.data();
     central_ = widget;
     if (central_) {
         central_->setParent(this);
