@@ -2,6 +2,7 @@
 // between surfaces are clipped; OLE colours translate to red, green and blue.
 
 #include "controls/chrome/memdc.h"
+#include "platform/widgets/units.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -124,6 +125,16 @@ private slots:
         QFETCH(quint32, ole);
         QFETCH(qint64, bgr);
         QCOMPARE(TranslateColor(ole), bgr);
+    }
+
+    // The frame and the pages paint one system colour the same.
+    void systemColoursAgreeWithThePages() {
+        for (quint32 index = 0; index <= 0x40; ++index) {
+            const quint32 ole = 0x80000000u | index;
+            const qint64 bgr = TranslateColor(ole);
+            if (bgr < 0) continue;
+            QVERIFY2(colorFromRaw(ole).rgb() == colorOf(bgr).rgb(), qPrintable(QString::number(index)));
+        }
     }
 };
 

@@ -56,6 +56,14 @@ private slots:
         QCOMPARE(second->geometry(), client);
         s.window->resize(700, 500);
         QTRY_COMPARE(second->geometry(), client.adjusted(0, 0, 60, 20));
+        // A client its owner deletes leaves the window with none, and the
+        // window goes on sizing and replacing without it.
+        delete second;
+        QCOMPARE(s.window->centralWidget(), nullptr);
+        s.window->resize(640, 480);
+        auto* third = new QLabel(QStringLiteral("third"));
+        s.window->setCentralWidget(third);
+        QCOMPARE(third->geometry(), client);
     }
 
     void theCaptionButtonsRunTheirCommands() {

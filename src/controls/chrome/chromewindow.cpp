@@ -3,6 +3,7 @@
 #include "controls/chrome/memdc.h"
 #include "controls/chrome/menus.h"
 #include "platform/widgets/resources.h"
+#include "platform/widgets/units.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,9 +97,9 @@ PlainLayout plainLayout(const QRect& r, quint32 style) {
 }
 
 void drawCaptionGlyph(QPainter& p, const QRect& r, int kind, bool maximised) {
-    p.fillRect(r, colorOf(TranslateColor(0x8000000Fu)));
+    p.fillRect(r, colorOf(TranslateColor(kSysButtonFace)));
     DrawEdge(p, r, EDGE_RAISED, BF_RECT);
-    p.setPen(QPen(colorOf(TranslateColor(0x80000012u)), 1.6));
+    p.setPen(QPen(colorOf(TranslateColor(kSysButtonText)), 1.6));
     const QRectF g = QRectF(r).adjusted(4.5, 3.5, -4.5, -4.5);
     switch (kind) {
     case 0:
@@ -206,7 +207,7 @@ ChromeWindow::~ChromeWindow() {
 
 void ChromeWindow::setCentralWidget(QWidget* widget) {
     if (central_ == widget) return;
-    delete central_;
+    delete central_.data();
     central_ = widget;
     if (central_) {
         central_->setParent(this);

@@ -44,7 +44,7 @@ public:
     // The client area inside the margins; the window takes ownership and
     // deletes the previous one.
     void setCentralWidget(QWidget* widget);
-    QWidget* centralWidget() const { return central_; }
+    QWidget* centralWidget() const { return central_.data(); }
     void setCaptionText(const QString& text) { setWindowTitle(text); }
     QString captionText() const { return windowTitle(); }
 
@@ -109,7 +109,7 @@ private:
     void track(const QPoint& global);
     void placeButtons();
 
-    QWidget* central_ = nullptr;
+    QPointer<QWidget> central_;  // a client its owner deletes leaves none
     QPointer<QMenu> menu_;
     quint32 style_ = kOverlapped;
     QRect client_;

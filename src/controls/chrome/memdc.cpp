@@ -1,8 +1,8 @@
 #include "controls/chrome/memdc.h"
 
-#include <QGuiApplication>
+#include "platform/widgets/units.h"
+
 #include <QPainter>
-#include <QPalette>
 #include <algorithm>
 #include <cstring>
 
@@ -90,46 +90,6 @@ void BitBlt(QImage* dst, int x, int y, int w, int h, const QImage* src, int sx, 
     }
 }
 
-namespace {
-QColor systemColour(int index, bool* ok) {
-    const QPalette pal = QGuiApplication::palette();
-    *ok = true;
-    switch (index) {
-    case 0: return pal.color(QPalette::Button);            // scroll bar
-    case 1: return pal.color(QPalette::Dark);              // desktop
-    case 2: return pal.color(QPalette::Highlight);         // active caption
-    case 3: return pal.color(QPalette::Mid);               // inactive caption
-    case 4: return pal.color(QPalette::Window);            // menu
-    case 5: return pal.color(QPalette::Base);              // window
-    case 6: return pal.color(QPalette::Shadow);            // window frame
-    case 7: return pal.color(QPalette::WindowText);        // menu text
-    case 8: return pal.color(QPalette::Text);              // window text
-    case 9: return pal.color(QPalette::HighlightedText);   // caption text
-    case 10: return pal.color(QPalette::Button);           // active border
-    case 11: return pal.color(QPalette::Button);           // inactive border
-    case 12: return pal.color(QPalette::Mid);              // application workspace
-    case 13: return pal.color(QPalette::Highlight);
-    case 14: return pal.color(QPalette::HighlightedText);
-    case 15: return pal.color(QPalette::Button);           // button face
-    case 16: return pal.color(QPalette::Dark);             // button shadow
-    case 17: return pal.color(QPalette::PlaceholderText);  // grey text
-    case 18: return pal.color(QPalette::ButtonText);
-    case 19: return pal.color(QPalette::Light);            // inactive caption text
-    case 20: return pal.color(QPalette::Light);            // 3-D highlight
-    case 21: return pal.color(QPalette::Shadow);           // 3-D dark shadow
-    case 22: return pal.color(QPalette::Midlight);         // 3-D light
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    case 26: return pal.color(QPalette::Link);             // hot-tracked item
-    case 27: return pal.color(QPalette::Highlight);        // gradient of the active caption
-    case 28: return pal.color(QPalette::Mid);              // gradient of the inactive caption
-    case 29: return pal.color(QPalette::Highlight);        // highlighted menu item
-    case 30: return pal.color(QPalette::Window);           // menu bar
-    default: *ok = false; return {};
-    }
-}
-} // namespace
-
 qint64 TranslateColor(quint32 ole) {
     switch (ole >> 24) {
     case 0x00:
@@ -138,7 +98,7 @@ qint64 TranslateColor(quint32 ole) {
     case 0x80: {
         if (ole & 0x00FFFF00u) return -1;
         bool ok = false;
-        const QColor c = systemColour(int(ole & 0xFFu), &ok);
+        const QColor c = systemColor(int(ole & 0xFFu), &ok);
         if (!ok) return -1;
         return qint64(quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16);
     }

@@ -15,8 +15,12 @@ inline constexpr quint32 kSysButtonFace = 0x8000000Fu;
 inline constexpr quint32 kSysButtonText = 0x80000012u;
 
 // A raw colour value as a colour to paint with; system colours come from the
-// application palette.
+// application palette, an index without one as the button face.
 QColor colorFromRaw(quint32 raw);
+
+// The application palette's stand-in for system colour `index`; false in *ok for
+// an index without one.
+QColor systemColor(int index, bool* ok = nullptr);
 
 inline constexpr int kTwipsPerPixel = 15;
 
