@@ -32,6 +32,17 @@ QImage canvas(int w, int h) {
     return im;
 }
 
+// A smoothed rounded rectangle, drawn only inside `clip`.
+void roundedInside(QPainter& g, const QRectF& r, double radius, const QRect& clip, const QBrush& brush) {
+    g.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    g.setClipRect(clip);
+    g.fillPath(path, brush);
+    g.setClipping(false);
+    g.setRenderHint(QPainter::Antialiasing, false);
+}
+
 void ball(QPainter& g, QPointF c, double r, QColor colour, const QString& label) {
     QRadialGradient rg(c - QPointF(r * 0.35, r * 0.35), r * 1.3);
     rg.setColorAt(0, colour.lighter(170));
@@ -301,28 +312,14 @@ QImage caption(bool active) {
     g.fillRect(QRect(0, 29, 240, 18), light);
     // The left end stays dark down to the client, rounding into the menu band.
     g.fillRect(QRect(0, 29, 90, 19), dark.stops().last().second);
-    {
-        g.setRenderHint(QPainter::Antialiasing);
-        QPainterPath band;
-        band.addRoundedRect(QRectF(70, 29, 60, 40), 10, 10);
-        g.setClipRect(QRect(0, 29, 90, 18));
-        g.fillPath(band, light);
-        g.setClipping(false);
-        g.setRenderHint(QPainter::Antialiasing, false);
-    }
+    roundedInside(g, QRectF(70, 29, 60, 40), 10, QRect(0, 29, 90, 18), light);
     g.fillRect(QRect(0, 47, 240, 1), QColor(160, 158, 172));
     // The ball of the window-menu zone (12..41, 11..42).
     g.setRenderHint(QPainter::Antialiasing);
     ball(g, QPointF(27, 27), 14, active ? QColor(210, 40, 40) : QColor(150, 95, 95), QStringLiteral("22"));
     g.setRenderHint(QPainter::Antialiasing, false);
     // The tray behind the buttons (they cover columns 180..238, rows 5..24).
-    g.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tray;
-    tray.addRoundedRect(QRectF(176, 3, 80, 24), 6, 6);
-    g.setClipRect(QRect(176, 3, 63, 24));
-    g.fillPath(tray, kTray);
-    g.setClipping(false);
-    g.setRenderHint(QPainter::Antialiasing, false);
+    roundedInside(g, QRectF(176, 3, 80, 24), 6, QRect(176, 3, 63, 24), kTray);
     // The frame around it: top edge, left and right borders in the border's bands.
     for (int x = 0; x < 240; ++x) {
         im.setPixelColor(x, 0, kFrameBands[0]);

@@ -56,6 +56,16 @@ EMsgResponse responseOf(QChar c) {
     return c == QLatin1Char('B') ? CallOldBefore : c == QLatin1Char('A') ? CallOldAfter : HandleInstead;
 }
 
+// Handlers h1, h2, ... answering 1, 2, ..., one per letter of `responses`, attached in order.
+std::vector<std::unique_ptr<Handler>> attachHandlers(const QString& responses, QObject* w, QStringList* log) {
+    std::vector<std::unique_ptr<Handler>> hs;
+    for (int k = 0; k < responses.size(); ++k) {
+        hs.push_back(std::make_unique<Handler>(QStringLiteral("h%1").arg(k + 1), responseOf(responses[k]), k + 1, log));
+        MSubclass::AttachMessage(hs.back().get(), w, kMsg);
+    }
+    return hs;
+}
+
 qintptr send(QObject* w, QEvent::Type t) {
     ChromeMessage m(t);
     QCoreApplication::sendEvent(w, &m);
@@ -102,11 +112,7 @@ private slots:
         QStringList log;
         Target w;
         w.log = &log;
-        std::vector<std::unique_ptr<Handler>> hs;
-        for (int k = 0; k < responses.size(); ++k) {
-            hs.push_back(std::make_unique<Handler>(QStringLiteral("h%1").arg(k + 1), responseOf(responses[k]), k + 1, &log));
-            MSubclass::AttachMessage(hs.back().get(), &w, kMsg);
-        }
+        std::vector<std::unique_ptr<Handler>> hs = attachHandlers(responses, &w, &log);
         QCOMPARE(send(&w, kMsg), qintptr(result));
         QCOMPARE(log.join(QLatin1Char(' ')), expected);
         for (auto& h : hs) QCOMPARE(h->seen, kMsg);
@@ -137,11 +143,7 @@ private slots:
         QStringList log;
         Target w;
         w.log = &log;
-        std::vector<std::unique_ptr<Handler>> hs;
-        for (int k = 0; k < responses.size(); ++k) {
-            hs.push_back(std::make_unique<Handler>(QStringLiteral("h%1").arg(k + 1), responseOf(responses[k]), k + 1, &log));
-            MSubclass::AttachMessage(hs.back().get(), &w, kMsg);
-        }
+        std::vector<std::unique_ptr<Handler>> hs = attachHandlers(responses, &w, &log);
         hs[0]->during = [&](QEvent*) {
             for (QChar c : detach) MSubclass::DetachMessage(hs[size_t(c.digitValue() - 1)].get(), &w, kMsg);
         };
