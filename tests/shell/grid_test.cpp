@@ -1,12 +1,14 @@
 // The grid keeps its column formats across changes of source, locks cells,
-// reads the current row and commits a pending edit.
+// reads the current row, commits a pending edit and lets Tab leave it.
 
 #include "platform/gridmodel.h"
 #include "platform/widgets/grid.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QSqlTableModel>
 #include <QTest>
@@ -21,6 +23,35 @@ QColor background(const DataGrid& g, int row, int col) {
 QColor foreground(const DataGrid& g, int row, int col) {
     return g.model()->index(row, col).data(Qt::ForegroundRole).value<QBrush>().color();
 }
+
+// An editable grid of two draws between two boxes, as on a page; the keys go where
+// the keyboard's would, to the focused control of the active window.
+struct Between {
+    TempDb t = TempDb::make();
+    QSqlTableModel m{nullptr, t.db.handle()};
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    DataGrid* grid = new DataGrid(&window);
+    QLineEdit* after = new QLineEdit(&window);
+
+    Between() {
+        t.addDraw(2003001, {1, 2, 3, 4, 5});
+        t.addDraw(2003002, {6, 7, 8, 9, 10});
+        m.setTable(QStringLiteral("历史记录"));
+        m.setEditStrategy(QSqlTableModel::OnManualSubmit);
+        if (!m.select()) qFatal("no rows");
+        grid->setSource(&m);
+        auto* l = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+            l->addWidget(w);
+        window.resize(500, 300);
+        window.show();
+    }
+    QModelIndex cell(int row, int col) const { return grid->model()->index(row, col); }
+    static void key(int k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
+    }
+};
 } // namespace
 
 class GridTest : public QObject {
@@ -189,6 +220,64 @@ private slots:
         g.setEnabled(true);
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 1)).center());
         QCOMPARE(g.currentRow(), 1);
+    }
+
+    // Tab and Shift+Tab (with Ctrl too, and from an open cell editor) go on to the next
+    // and previous control; an edit in progress stays in its cell.
+    void tabLeavesTheGrid_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << false;
+        QTest::newRow("Tab in an editor") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true << true;
+        QTest::newRow("Shift+Tab in an editor") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << false;
+    }
+    void tabLeavesTheGrid() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editing);
+        QFETCH(bool, forward);
+        Between b;
+        QVERIFY(QTest::qWaitForWindowActive(&b.window));
+        b.before->setFocus();
+        Between::key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b.grid);  // Tab reaches the grid too
+        const int n1 = b.grid->columnOf(QStringLiteral("号码1"));
+        b.grid->setCurrentIndex(b.cell(0, n1));
+        if (editing) {
+            b.grid->edit(b.cell(0, n1));
+            QVERIFY(b.grid->isEditing());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor && b.grid->isAncestorOf(editor));
+            editor->setText(QStringLiteral("9"));
+        }
+        Between::key(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), forward ? b.after : b.before);
+        QVERIFY(!b.grid->isEditing());
+        QCOMPARE(b.grid->currentIndex(), b.cell(0, n1));
+        QCOMPARE(b.m.data(b.m.index(0, n1)).toInt(), editing ? 9 : 1);
+    }
+
+    // The arrow keys still move the current cell, and the focus stays in the grid.
+    void arrowKeysMoveBetweenCells() {
+        Between b;
+        QVERIFY(QTest::qWaitForWindowActive(&b.window));
+        b.grid->setFocus();
+        b.grid->setCurrentIndex(b.cell(0, 0));
+        const struct {
+            Qt::Key key;
+            int row, col;
+        } steps[] = {{Qt::Key_Right, 0, 1}, {Qt::Key_Down, 1, 1}, {Qt::Key_Left, 1, 0}, {Qt::Key_Up, 0, 0}};
+        for (const auto& s : steps) {
+            Between::key(s.key);
+            QCOMPARE(b.grid->currentIndex(), b.cell(s.row, s.col));
+            QCOMPARE(QApplication::focusWidget(), b.grid);
+        }
     }
 };
 

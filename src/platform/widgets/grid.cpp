@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -72,6 +73,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), proxy_(new Formats(thi
     QTableView::setModel(proxy_);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab belongs to the window's controls, not to the cells: a keyboard player
+    // must be able to leave the grid.
+    setTabKeyNavigation(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
@@ -240,6 +244,28 @@ void DataGrid::applyFormats() {
     // Colours, fonts and locks are answered by the proxy; repaint with them.
     proxy_->changed();
     viewport()->update();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* e) {
+    // Ctrl+Tab is the usual way out of a control that keeps Tab; here it goes where Tab goes.
+    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (tab && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab in a cell editor: the text stays in the cell (the delegate has handed it
+    // over) and the focus leaves the grid, as Tab on the grid itself does.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 int DataGrid::currentRow() const {

@@ -2,7 +2,8 @@
 // The grid of the history, bet, analysis and prize tables: a table view over a
 // query model of the database layer, with column formats kept by position or
 // by field name and applied again whenever the source changes (a new source
-// brings new columns).
+// brings new columns). Tab and Shift+Tab (also with Ctrl, and from an open cell
+// editor) go to the next and previous control; the arrow keys move between cells.
 
 #include <QIdentityProxyModel>
 #include <QTableView>
@@ -80,6 +81,10 @@ public:
 signals:
     // A header cell was clicked; its column position.
     void headerClicked(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Formats;
