@@ -481,9 +481,9 @@ void ConditionPage::ClearNumberSelection() {
 
 void ConditionPage::ShowPickCount() {
     const PickCount c = CountPicks(*numberState_);
-    pickedCount_->setText(QString::number(c.picked));
-    bankerCount_->setText(QString::number(c.bankers));
-    combinations_->setText(CombinationCountText(c.combinations));
+    setLabelText(pickedCount_, QString::number(c.picked));
+    setLabelText(bankerCount_, QString::number(c.bankers));
+    setLabelText(combinations_, CombinationCountText(c.combinations));
 }
 
 bool ConditionPage::CheckNumbersChosen(bool warn, const std::function<void(const QString&)>& showTip) {

@@ -14,9 +14,21 @@ public:
     ClickLabel* label() const { return static_cast<ClickLabel*>(object()); }
 
     QString text(QAccessible::Text t) const override {
-        QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty()) s = label()->text();
-        return s;
+        const ClickLabel* l = label();
+        switch (t) {
+        case QAccessible::Name:
+            // Its own caption: the widget default would take the title of an
+            // enclosing group box instead.
+            if (!l->accessibleName().isEmpty()) return l->accessibleName();
+            if (!l->text().isEmpty()) return l->text();
+            return l->toolTip();
+        case QAccessible::Description:
+            // A tool tip already read as the name is not read twice.
+            if (l->accessibleDescription().isEmpty() && l->accessibleName().isEmpty() && l->text().isEmpty())
+                return {};
+            return QAccessibleWidget::text(t);
+        default: return QAccessibleWidget::text(t);
+        }
     }
     QStringList actionNames() const override {
         return QStringList{QAccessibleActionInterface::pressAction()} + QAccessibleWidget::actionNames();
@@ -63,6 +75,15 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     const bool wasPressed = std::exchange(pressed_, false);
     QLabel::mouseReleaseEvent(e);
     if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) click();
+}
+
+void setLabelText(QLabel* label, const QString& text) {
+    if (label->text() == text) return;
+    label->setText(text);
+    if (label->accessibleName().isEmpty()) {
+        QAccessibleEvent ev(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&ev);
+    }
 }
 
 } // namespace pk

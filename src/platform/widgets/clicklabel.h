@@ -1,7 +1,9 @@
 #pragma once
 // A label that reports a click: a mouse button released over it, or the press
 // action of an accessibility client (so screen readers and automation tools can
-// use it as the mouse would). It takes no keyboard focus, as a label does.
+// use it as the mouse would). Screen readers read its caption as its name (its
+// tool tip when it has no caption, a picture). It takes no keyboard focus, as a
+// label does.
 
 #include <QLabel>
 
@@ -26,5 +28,9 @@ protected:
 private:
     bool pressed_ = false;
 };
+
+// Sets a label's caption and tells screen readers, which read the caption as the
+// label's name (a label says nothing to them when its text changes).
+void setLabelText(QLabel* label, const QString& text);
 
 } // namespace pk

@@ -563,6 +563,37 @@ private slots:
         QVERIFY(counter->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
 
+    // The three counters read their own caption (not the title of their panel), also
+    // after the count changes; they stay labels, no tab stops.
+    void countersReadTheirCaption() {
+        Shown p;
+        p.page.show();
+        const auto read = [&](const char* name) {
+            return accessible(p.find<QLabel>(QString::fromLatin1(name)))->text(QAccessible::Name);
+        };
+        for (const char* name : {"LabelHaomaGesu", "LabelDanManGesu", "LabelCountZhuSu"}) {
+            QAccessibleInterface* a = accessible(p.find<QLabel>(QString::fromLatin1(name)));
+            QVERIFY2(a->role() == QAccessible::StaticText, name);
+            QVERIFY2(!a->state().focusable, name);
+        }
+        QCOMPARE(read("LabelHaomaGesu"), QStringLiteral("0"));
+        QCOMPARE(read("LabelDanManGesu"), QStringLiteral("0"));
+        QCOMPARE(read("LabelCountZhuSu"), QStringLiteral("0000000注"));
+        p.pick({1, 2, 3, 4, 5}, PickNumbers);
+        p.pick({6, 7}, PickBankers);
+        QCOMPARE(read("LabelHaomaGesu"), QStringLiteral("5"));
+        QCOMPARE(read("LabelDanManGesu"), QStringLiteral("2"));
+        QCOMPARE(read("LabelCountZhuSu"), QStringLiteral("0000010注"));
+        // The tool tip stays the description.
+        QCOMPARE(accessible(p.find<QLabel>(QStringLiteral("LabelDanManGesu")))->text(QAccessible::Description),
+                 QStringLiteral("已设置的胆码个数!双击这里可以清空选号,重新选取"));
+        // Cleared by a counter: they read the cleared counts.
+        QTest::mouseClick(p.find<ClickLabel>(QStringLiteral("LabelHaomaGesu")), Qt::LeftButton);
+        QCOMPARE(read("LabelHaomaGesu"), QStringLiteral("0"));
+        QCOMPARE(read("LabelDanManGesu"), QStringLiteral("0"));
+        QCOMPARE(read("LabelCountZhuSu"), QStringLiteral("0000000注"));
+    }
+
     // Start-up paints the zone buttons from the stored letters; other letters leave them.
     void restoreFromLetters() {
         PageFixture f;
