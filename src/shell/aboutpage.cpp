@@ -6,9 +6,7 @@
 #include "platform/widgets/resources.h"
 
 #include <QCursor>
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -23,8 +21,9 @@ QCursor linkCursor() {
     return QCursor(pm, 6, 1);
 }
 
-QLabel* placedLabel(QWidget* parent, const QString& text, double left, double top, const QFont& font) {
-    auto* l = new QLabel(text, parent);
+template <class Label = QLabel>
+Label* placedLabel(QWidget* parent, const QString& text, double left, double top, const QFont& font) {
+    auto* l = new Label(text, parent);
     l->setFont(font);
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->move(toPixels(left), toPixels(top));
@@ -56,19 +55,21 @@ AboutFrame::AboutFrame(QWidget* parent) : QFrame(parent) {
 
     const QCursor pointer = linkCursor();
 
-    contact_ = new QLabel(this);
+    contact_ = new ClickLabel(this);
     contact_->setObjectName(QStringLiteral("ImageQQ(0)"));
+    contact_->setLink(true);
     contact_->setGeometry(toPixels(TwipRect{2625, 915, 1065, 360}));
     contact_->setPixmap(QPixmap(QStringLiteral(":/assets/contact.png")));
     contact_->setScaledContents(true);
     contact_->setCursor(pointer);
     contact_->setToolTip(QStringLiteral("点这里您可以与作者交谈或留言^_^"));
-    contact_->installEventFilter(this);
+    connect(contact_, &ClickLabel::clicked, this, [this] { openChat(); });
 
-    mail_ = placedLabel(this, QString(), 1110, 1485, songtiFont(9));
+    mail_ = placedLabel<ClickLabel>(this, QString(), 1110, 1485, songtiFont(9));
     mail_->setObjectName(QStringLiteral("Labelmail(2)"));
+    mail_->setLink(true);
     mail_->setCursor(pointer);
-    mail_->installEventFilter(this);
+    connect(mail_, &ClickLabel::clicked, this, [this] { openMail(); });
 
     // The free texts of the frame.
     const QFont body = songtiFont(9);
@@ -79,11 +80,12 @@ AboutFrame::AboutFrame(QWidget* parent) : QFrame(parent) {
     placedLabel(this, QStringLiteral("有问题或建议，欢迎来信或留言。"), 600, 3780, body);
     placedLabel(this, QStringLiteral("Pelora 工作室  版权所有"), 600, 4380, body);
 
-    help_ = placedLabel(this, QStringLiteral(">>>>>>>>点这里查看使用帮助<<<<<<<<"), 1080, 5085, songtiFont(9, true));
+    help_ = placedLabel<ClickLabel>(this, QStringLiteral(">>>>>>>>点这里查看使用帮助<<<<<<<<"), 1080, 5085, songtiFont(9, true));
     help_->setObjectName(QStringLiteral("LabelHelp"));
+    help_->setLink(true);
     help_->setStyleSheet(QStringLiteral("color: #800000;"));  // &H00000080&
     help_->setCursor(pointer);
-    help_->installEventFilter(this);
+    connect(help_, &ClickLabel::clicked, this, [this] { openHelp(); });
 
     refreshFromSettings();
 }
@@ -147,20 +149,6 @@ bool AboutFrame::openMail() {
 }
 
 bool AboutFrame::openHelp() { return openHelpFile(); }
-
-bool AboutFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (me->button() == Qt::LeftButton && w && w->rect().contains(me->position().toPoint())) {
-            if (watched == contact_) openChat();
-            else if (watched == mail_) openMail();
-            else if (watched == help_) openHelp();
-            return true;
-        }
-    }
-    return QFrame::eventFilter(watched, event);
-}
 
 void AboutPage::Layout::arrange(const ShellLayout& shell) {
     const TwipRect& frame = shell.FrameSub[page::AboutPage];

@@ -3,9 +3,11 @@
 // twips): the version line, the contact picture (chat link), the mail label
 // (mail link) and the help label (the help manual). Links are built only from
 // the settings and opened only through openExternal, which accepts http, https,
-// mailto and the help file.
+// mailto and the help file. The three links are tab stops that Enter or Space
+// opens, as a click does, and screen readers press.
 
 #include "pages/page.h"
+#include "platform/widgets/clicklabel.h"
 
 #include <QFrame>
 #include <QUrl>
@@ -42,21 +44,18 @@ public:
     bool openHelp();
 
     QLabel* versionLabel() const { return version_; }
-    QLabel* contactPicture() const { return contact_; }
-    QLabel* mailLabel() const { return mail_; }
-    QLabel* helpLabel() const { return help_; }
+    ClickLabel* contactPicture() const { return contact_; }
+    ClickLabel* mailLabel() const { return mail_; }
+    ClickLabel* helpLabel() const { return help_; }
 
     // Re-reads the mail address from the settings into the mail label.
     void refreshFromSettings();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QLabel* version_ = nullptr;  // LabelappVer
-    QLabel* contact_ = nullptr;  // ImageQQ(0)
-    QLabel* mail_ = nullptr;     // Labelmail(2)
-    QLabel* help_ = nullptr;     // LabelHelp
+    QLabel* version_ = nullptr;       // LabelappVer
+    ClickLabel* contact_ = nullptr;   // ImageQQ(0)
+    ClickLabel* mail_ = nullptr;      // Labelmail(2)
+    ClickLabel* help_ = nullptr;      // LabelHelp
 };
 
 class AboutPage : public Page {

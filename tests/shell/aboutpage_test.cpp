@@ -1,15 +1,19 @@
 // The About page and the desktop links: only http, https, mailto and the help
 // file are ever opened, links come only from well-formed settings, and each
-// item opens its own link.
+// item opens its own link, by the mouse, the keyboard and a screen reader.
 
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/widgets/desktop.h"
 #include "shell/aboutpage.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -25,6 +29,15 @@ class AboutFrameTest : public QObject {
     QString helpPath() const { return dir_.filePath(QStringLiteral("pelorapkHelp.html")); }
 
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    // The three links in reading order, each with what it opens.
+    static QList<ClickLabel*> links(const AboutFrame& page) {
+        return {page.contactPicture(), page.mailLabel(), page.helpLabel()};
+    }
+    QUrl target(int link) const {
+        const QUrl targets[] = {AboutFrame::chatLink(), AboutFrame::mailLink(), QUrl::fromLocalFile(helpPath())};
+        return targets[link];
+    }
 
 private slots:
     void initTestCase() {
@@ -156,6 +169,74 @@ private slots:
 
         click(page->versionLabel());
         QCOMPARE(opened_.size(), 3);
+    }
+
+    // Tab goes from link to link in reading order and on out of the frame; Enter or
+    // Space on the focused link opens its target. The version line is no stop.
+    void linksByKey_data() {
+        QTest::addColumn<int>("link");
+        QTest::addColumn<int>("key");
+        for (int link = 0; link < 3; ++link)
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+                QTest::addRow("%s, %s", link == 0 ? "contact" : link == 1 ? "mail" : "help",
+                              key == Qt::Key_Space ? "Space" : key == Qt::Key_Enter ? "keypad Enter" : "Enter")
+                    << link << int(key);
+    }
+    void linksByKey() {
+        QFETCH(int, link);
+        QFETCH(int, key);
+        QWidget main;
+        auto* before = new QPushButton(QStringLiteral("前"), &main);
+        auto* page = new AboutFrame(&main);
+        page->move(0, before->sizeHint().height());
+        auto* after = new QPushButton(QStringLiteral("后"), &main);
+        after->move(0, page->geometry().bottom() + 1);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        before->setFocus();
+        const QList<QWidget*> order{links(*page)[0], links(*page)[1], links(*page)[2], after};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QVERIFY(opened_.isEmpty());  // moving through opens nothing
+        for (int i = 0; i < 3 - link; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), links(*page)[link]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(opened_, QList<QUrl>{target(link)});
+        QCOMPARE(main.isMinimized(), link == 1);  // the mail link minimises, as its click does
+        // With a modifier it is some other key.
+        QTest::keyClick(links(*page)[link], Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(opened_.size(), 1);
+    }
+
+    // A screen reader sees each link with its role and its caption or tool tip, and
+    // its press opens the target; the version line is plain text.
+    void linksByAccessibility() {
+        settings::setValue(QStringLiteral("links/mail"), QStringLiteral("author@example.org"));
+        AboutFrame page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QString names[] = {QStringLiteral("点这里您可以与作者交谈或留言^_^"), QStringLiteral("电子邮箱：author@example.org"),
+                                 QStringLiteral(">>>>>>>>点这里查看使用帮助<<<<<<<<")};
+        for (int link = 0; link < 3; ++link) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(links(page)[link]);
+            QVERIFY(a);
+            QCOMPARE(a->role(), QAccessible::Link);
+            QCOMPARE(a->text(QAccessible::Name), names[link]);
+            QVERIFY(a->state().focusable);
+            QVERIFY(a->state().linked);
+            QVERIFY(a->actionInterface());
+            QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(opened_.size(), link + 1);
+            QCOMPARE(opened_.last(), target(link));
+        }
+        // The picture's tool tip is its name, not read a second time as its description.
+        QCOMPARE(QAccessible::queryAccessibleInterface(page.contactPicture())->text(QAccessible::Description), QString());
+        QAccessibleInterface* version = QAccessible::queryAccessibleInterface(page.versionLabel());
+        QCOMPARE(version->role(), QAccessible::StaticText);
+        QVERIFY(!version->state().focusable);
     }
 
     void mailMinimisesEvenWhenNothingOpens() {

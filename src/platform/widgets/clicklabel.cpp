@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace pk {
 
@@ -13,6 +16,12 @@ public:
     explicit ClickLabelAccessible(ClickLabel* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
     ClickLabel* label() const { return static_cast<ClickLabel*>(object()); }
 
+    QAccessible::Role role() const override { return label()->isLink() ? QAccessible::Link : QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = label()->isLink();
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         const ClickLabel* l = label();
         switch (t) {
@@ -66,6 +75,13 @@ void ClickLabel::click() {
     if (isEnabled()) emit clicked();
 }
 
+void ClickLabel::setLink(bool on) {
+    if (link_ == on) return;
+    link_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent* e) {
     pressed_ = e->button() == Qt::LeftButton;
     QLabel::mousePressEvent(e);
@@ -75,6 +91,28 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     const bool wasPressed = std::exchange(pressed_, false);
     QLabel::mouseReleaseEvent(e);
     if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) click();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if (link_ && !e->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        e->accept();
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!link_ || !hasFocus()) return;
+    // A label draws no focus of its own; a keyboard player sees where the focus is.
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 
 void setLabelText(QLabel* label, const QString& text) {
