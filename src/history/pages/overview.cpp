@@ -163,6 +163,9 @@ void NumberOverview::qxButtons_NumberFenxi_Click() {
     SetTopMost(w, true);
     w->show();
     w->raise();
+    // Active at once (a window manager may not activate a window as it maps it, and
+    // a second 分析... finds it shown already), so its keys, Escape first, reach it.
+    w->activateWindow();
 }
 
 void NumberOverview::unload() {

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -153,6 +154,28 @@ private slots:
         QPointer<FenXiWindow> third = o.window();
         o.overview.unload();
         QVERIFY(!third);
+    }
+
+    // Shown by 分析..., the window is the active one, so the keyboard's Escape closes it
+    // at once; also when 分析... finds it open behind the main window.
+    void activeWhenShown() {
+        Opened o(30);
+        o.f.host->show();
+        QVERIFY(QTest::qWaitForWindowActive(o.f.host.get()));
+        o.overview.qxButtons_NumberFenxi_Click();
+        QPointer<FenXiWindow> w = o.window();
+        QTRY_VERIFY(w->isActiveWindow());
+        // Back to the main window, and 分析... again.
+        o.f.host->activateWindow();
+        QTRY_VERIFY(o.f.host->isActiveWindow());
+        o.overview.qxButtons_NumberFenxi_Click();
+        QCOMPARE(o.window(), w.data());
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(QGuiApplication::focusWindow(), w->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QVERIFY(!o.window());
+        QTRY_VERIFY(!w);
+        QVERIFY(o.f.host->isVisible());
     }
 
     // Without a draw before the next issue nothing can be analysed: the player is told
