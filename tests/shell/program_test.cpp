@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -209,6 +210,22 @@ private slots:
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);
+        // The export's save dialog, cancelled, speaks Chinese: Qt's own texts (column
+        // headers, button tips, the computer's place) and the program's own labels.
+        const QImage dialogShot(out + QStringLiteral("/export-dialog.png"));
+        QCOMPARE(dialogShot.size(), QSize(1600, 1000));
+        QVERIFY2(dialogShot != shots[4], "no save dialog on the screen");
+        const QStringList said = QString::fromUtf8(test::fileBytes(out + QStringLiteral("/export-dialog.txt")))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QSet<QString> kinds;
+        const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        for (const QString& line : said) {
+            kinds << line.section(QLatin1Char('\t'), 0, 0);
+            QVERIFY2(line.section(QLatin1Char('\t'), 1).contains(chinese), qPrintable(QStringLiteral("not Chinese: ") + line));
+        }
+        for (const char* kind : {"label", "button", "tip", "header", "place"})
+            QVERIFY2(kinds.contains(QString::fromLatin1(kind)), kind);
+        QVERIFY(said.contains(QStringLiteral("label\t保存在：")));
         // Shutdown released the lock: a new start is not refused.
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("run/pelorapk.lock"))));
         // The X server went with it.
