@@ -25,16 +25,20 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 
 namespace pk {
 
+Q_LOGGING_CATEGORY(lcStartup, "pk.startup")
+
 namespace {
 // A start-up step failed in a way that has already been reported.
 struct StartupAbort {};
 } // namespace
+
 
 MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
     : prompt_(prompt),
@@ -211,16 +215,31 @@ MainWindow::LoadResult MainWindow::load() {
         delete splash_;
         started_ = true;
         return LoadResult::Started;
+    } catch (const StartupAbort&) {
+        failStartup({});
+    } catch (const UpkeepError& e) {
+        failStartup(e.message());
+    } catch (const DatabaseFileError& e) {
+        failStartup(e.message());
+    } catch (const DbError& e) {
+        failStartup(e.message());
+    } catch (const std::exception& e) {
+        // A fault of the program itself: its words are for the log, not for the player.
+        qCWarning(lcStartup).noquote() << QStringLiteral("启动失败:") << QString::fromUtf8(e.what());
+        failStartup({});
     } catch (...) {
-        failStartup();
-        return LoadResult::Failed;
+        failStartup({});
     }
+    return LoadResult::Failed;
 }
 
-void MainWindow::failStartup() {
+void MainWindow::failStartup(const QString& reason) {
     startupFailed_ = true;
     if (splash_) splash_->hide();
-    prompt_.message(kStartupFailure);
+    // The fixed text first; the reason beside it, so that a sound database is not
+    // taken for a damaged one when only a copy or a folder failed.
+    if (!reason.isEmpty()) qCWarning(lcStartup).noquote() << kStartupFailure << reason;
+    prompt_.message(reason.isEmpty() ? kStartupFailure : kStartupFailure + QStringLiteral("\r\n") + reason);
     delete splash_;
     window_->hide();
     // The unload runs, but with a failed start-up it writes nothing.

@@ -109,7 +109,8 @@ protected:
 private:
     void buildWindow();
     void step(int n);
-    void failStartup();
+    // `reason`: the failing step's own words, shown as a second line; empty: none.
+    void failStartup(const QString& reason);
     void InitMainControls();
     void SetupCaptionSkin();
     // The unload handler: false keeps the window.
