@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     switch (window.load()) {
     case pk::MainWindow::LoadResult::SecondInstance:
         return 0;
+    case pk::MainWindow::LoadResult::LockUnavailable:
     case pk::MainWindow::LoadResult::Failed:
         return 1;
     case pk::MainWindow::LoadResult::Started:

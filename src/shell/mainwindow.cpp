@@ -23,6 +23,7 @@
 #include "shell/prizepage.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -39,6 +40,10 @@ namespace {
 struct StartupAbort {};
 } // namespace
 
+QString lockFailureMessage(const QString& lockPath, const QString& reason) {
+    return QStringLiteral("无法建立锁文件 %1：%2\r\n无法确认程序是否已经在运行，即将退出！")
+        .arg(QDir::toNativeSeparators(lockPath), reason);
+}
 
 MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
     : prompt_(prompt),
@@ -138,10 +143,16 @@ MainWindow::LoadResult MainWindow::load() {
 
         step(3);
         if (!instance_.acquire()) {
-            prompt_.message(stored::singleInstanceMessage());
             // Nothing was opened: the unload writes nothing.
             unloaded_ = true;
-            return LoadResult::SecondInstance;
+            if (instance_.heldByRunningProgram()) {
+                prompt_.message(stored::singleInstanceMessage());
+                return LoadResult::SecondInstance;
+            }
+            const QString text = lockFailureMessage(instance_.path(), instance_.failure());
+            qCWarning(lcStartup).noquote() << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            prompt_.message(text);
+            return LoadResult::LockUnavailable;
         }
 
         step(4);

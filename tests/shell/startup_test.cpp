@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
@@ -172,6 +174,48 @@ private slots:
         auto w = f.window();
         QCOMPARE(w->load(), MainWindow::LoadResult::SecondInstance);
         QCOMPARE(f.prompt.texts(), QStringList{stored::singleInstanceMessage()});
+        QVERIFY(!QFileInfo::exists(f.mainDb()));
+        QCOMPARE(fileBytes(f.backupDb()), backup);
+        QVERIFY(!QFileInfo::exists(f.settingsFile()));
+        QVERIFY(w->isUnloaded());
+    }
+
+    // A lock that cannot be made is not a second instance: its own message naming the
+    // lock file and the system's reason, and nothing of the databases touched.
+    void lockCases_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<int>("result");
+        QTest::newRow("lock file of a running program") << "live pid" << int(MainWindow::LoadResult::SecondInstance);
+        QTest::newRow("lock folder under a file") << "file parent" << int(MainWindow::LoadResult::LockUnavailable);
+    }
+    void lockCases() {
+        QFETCH(QString, holder);
+        QFETCH(int, result);
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        QString expected;
+        if (holder == QLatin1String("live pid")) {
+            // Written as a running program leaves it, with no file lock on it.
+            QVERIFY(QDir().mkpath(QFileInfo(f.lockPath()).absolutePath()));
+            QFile lock(f.lockPath());
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                       QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                       QSysInfo::machineHostName().toUtf8() + '\n');
+            expected = stored::singleInstanceMessage();
+        } else {
+            QFile blocker(f.dir.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            o.lockPath = blocker.fileName() + QStringLiteral("/pelorapk.lock");
+            expected = lockFailureMessage(o.lockPath, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            QVERIFY(expected.contains(o.lockPath));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(o.lockPath)));
+        }
+        QVERIFY(QFile::remove(f.mainDb()));  // would be restored by a start-up that went on
+        const QByteArray backup = fileBytes(f.backupDb());
+        auto w = f.window(o);
+        QCOMPARE(int(w->load()), result);
+        QCOMPARE(f.prompt.texts(), QStringList{expected});
         QVERIFY(!QFileInfo::exists(f.mainDb()));
         QCOMPARE(fileBytes(f.backupDb()), backup);
         QVERIFY(!QFileInfo::exists(f.settingsFile()));
