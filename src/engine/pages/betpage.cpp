@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -430,8 +431,15 @@ void BetPage::qxButtons_Htouzhu_Click(int index) {
     BetOperations ops(db, context().prompt, *report_, [&db, &attributes] { SaveNumberAttributes(db, attributes); });
     const OperationResult r = ops.run(operation, in);
     report_->editRefused = false;
-    // The player takes the written workbook over in the desktop's program for it.
-    if (operation == BetOperation::Export && r.ran && !r.failed) openWorkbook(in.exportPath);
+    // The player takes the written workbook over in the desktop's program for it;
+    // where that fails, the player is told where the workbook is.
+    if (operation == BetOperation::Export && r.ran && !r.failed) {
+        const QString saved = QDir::toNativeSeparators(QFileInfo(in.exportPath).absoluteFilePath());
+        openWorkbook(in.exportPath, this, [this, saved](const QString& reason) {
+            context().prompt.message(QStringLiteral("投注号码已经导出到文件：\r\n%1\r\n但系统无法打开这个文件：%2").arg(saved, reason),
+                                     BoxIcon::Exclamation);
+        });
+    }
 }
 
 } // namespace pk
