@@ -286,6 +286,8 @@ void MainWindow::SetupCaptionSkin() {
     skin.setMenuFont(menuFont);
     skin.Attach(window_, QImage(QStringLiteral(":/assets/caption.png")), QImage(QStringLiteral(":/assets/border.png")), 19, 20,
                 90, 140, 240, 400);
+    // Smaller, the caption buttons would leave the window.
+    window_->setMinimumSize(skin.minimumWindowSize());
     QPalette pal = window_->palette();
     pal.setColor(QPalette::Window, QColor(207, 203, 207));
     window_->setPalette(pal);

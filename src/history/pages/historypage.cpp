@@ -194,10 +194,12 @@ HistoryPage::HistoryPage(PageContext& context, QWidget* parent)
 
     // The draw writer and the condition page hand a pending grid edit to its model first.
     context.commitHistoryEdit = [this] { grid_->commitPendingEdit(); };
+    context.showHistoryAgain = [this] { SetHistoryGridMode(mode_); };
 }
 
 HistoryPage::~HistoryPage() {
     context().commitHistoryEdit = {};
+    context().showHistoryAgain = {};
     grid_->setSource(nullptr);
 }
 
@@ -211,8 +213,12 @@ void HistoryPage::arrange(const ShellLayout& shell) {
 }
 
 void HistoryPage::enter() {
-    runstate::HoldingProgress progress;  // inside the recount's transaction
-    RecountCustomZones(context().dbs.main, context().attributes, progress);
+    {
+        runstate::HoldingProgress progress;  // inside the recount's transaction
+        RecountCustomZones(context().dbs.main, context().attributes, progress);
+    }
+    // The grid keeps what it read until it reads again: the counts just written show.
+    SetHistoryGridMode(mode_);
 }
 
 void HistoryPage::release() {

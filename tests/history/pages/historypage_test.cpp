@@ -295,6 +295,31 @@ private slots:
         QCOMPARE(s.f.zoneCountSeenByQueuedCall([&] { s.page->enter(); }), 1);
     }
 
+    // Entering recounts the custom zones as they now stand and shows the current view
+    // again: the record view's cells hold the new counts; in either view the latest
+    // draw is current again.
+    void enteringShowsTheNewZoneCounts_data() {
+        QTest::addColumn<int>("view");
+        QTest::newRow("record view") << int(RecordView);
+        QTest::newRow("distribution view") << int(DistributionView);
+    }
+    void enteringShowsTheNewZoneCounts() {
+        QFETCH(int, view);
+        Shown s(12);
+        s.page->selectHistoryMode(RecordView);
+        assignSomeZones(s.f.attributes);
+        QVERIFY(!rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes).isEmpty());
+        s.page->selectHistoryMode(HistoryGridMode(view));
+        s.grid()->setCurrentIndex(s.grid()->model()->index(0, 0));
+
+        s.page->enter();
+        QCOMPARE(s.page->historyMode(), HistoryGridMode(view));
+        QCOMPARE(s.grid()->model()->rowCount(), 12);
+        QCOMPARE(s.grid()->currentRow(), 11);
+        QCOMPARE(s.currentIssue(), s.f.latestIssue());
+        if (view == RecordView) QCOMPARE(rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes), QStringList());
+    }
+
     void download_data() {
         QTest::addColumn<bool>("transferred");
         QTest::addColumn<QByteArray>("body");
