@@ -18,7 +18,7 @@
 #include "engine/pages/betpage.h"
 #include "engine/pages/conditionpage.h"
 #include "history/attributes.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/prompt.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/grid.h"

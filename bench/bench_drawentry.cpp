@@ -6,7 +6,7 @@
 #include "history/attributes.h"
 #include "history/download.h"
 #include "history/drawentry.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/db.h"
 #include "platform/prompt.h"
 

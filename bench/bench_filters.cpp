@@ -6,7 +6,7 @@
 #include "engine/bets.h"
 #include "engine/filters.h"
 #include "engine/stages.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/db.h"
 
 #include <QFile>

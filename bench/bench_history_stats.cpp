@@ -6,8 +6,8 @@
 
 #include "history/analysis.h"
 #include "history/attributes.h"
+#include "history/historywindow.h"
 #include "history/shipped.h"
-#include "history/window.h"
 #include "platform/db.h"
 
 #include <QRandomGenerator>

@@ -7,7 +7,7 @@
 
 #include "engine/betoperations.h"
 #include "engine/conditions.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/db.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "engine/conditions.h"
 #include "engine/filters.h"
 #include "engine/numbermarks.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/numbertext.h"
 #include "platform/runstate.h"
 

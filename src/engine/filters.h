@@ -7,7 +7,7 @@
 // the stop flag was seen, also after the last row.
 
 #include "engine/bets.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/progress.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // the chance value from score table A, written to 分析表, and the two reference lists.
 
 #include "history/caipiao.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/db.h"
 
 #include <QList>

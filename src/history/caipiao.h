@@ -2,7 +2,7 @@
 // The statistics object: statistics of row 0 of a history window, statistics
 // against the previous draws, and per-number scores of the target issue.
 
-#include "history/window.h"
+#include "history/historywindow.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "history/download.h"
 
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/settings.h"
 
 namespace pk {

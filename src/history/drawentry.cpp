@@ -1,7 +1,7 @@
 #include "history/drawentry.h"
 
+#include "history/historywindow.h"
 #include "history/upkeep.h"
-#include "history/window.h"
 #include "platform/numbertext.h"
 
 #include <algorithm>

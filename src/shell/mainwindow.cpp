@@ -7,12 +7,12 @@
 #include "core/scramble.h"
 #include "engine/pages/betpage.h"
 #include "engine/pages/conditionpage.h"
+#include "history/analysis.h"
+#include "history/historywindow.h"
 #include "history/pages/chartpage.h"
 #include "history/pages/historypage.h"
-#include "history/analysis.h"
 #include "history/pages/overview.h"
 #include "history/upkeep.h"
-#include "history/window.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/runstate.h"
@@ -20,7 +20,7 @@
 #include "platform/widgets/optiongroup.h"
 #include "shell/aboutpage.h"
 #include "shell/newspage.h"
-#include "shell/prizepage.h"
+#include "shell/toolspage.h"
 
 #include <QButtonGroup>
 #include <QDir>

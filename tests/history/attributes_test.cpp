@@ -1,6 +1,6 @@
 #include "history/attributes.h"
 #include "history/caipiao.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "support/testdb.h"
 
 #include <QRandomGenerator>

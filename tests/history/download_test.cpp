@@ -2,7 +2,7 @@
 
 #include "history/attributes.h"
 #include "history/download.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/http_fetcher.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"

@@ -1,7 +1,7 @@
 // The database the build ships holds the real history, stored the way the program stores draws.
 
 #include "history/attributes.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "support/testdb.h"
 
 #include <QFile>

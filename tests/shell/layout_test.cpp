@@ -1,6 +1,6 @@
 #include "shell/aboutpage.h"
 #include "shell/layout.h"
-#include "shell/prizepage.h"
+#include "shell/toolspage.h"
 
 #include "support/twiprows.h"
 

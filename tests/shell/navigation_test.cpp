@@ -3,7 +3,7 @@
 #include "engine/pages/conditionpage.h"
 #include "shell/aboutpage.h"
 #include "shell/navigation.h"
-#include "shell/prizepage.h"
+#include "shell/toolspage.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/db.h"
 #include "shell/aboutpage.h"
-#include "shell/prizepage.h"
+#include "shell/toolspage.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "engine/pages/conditionpage.h"
 #include "history/analysis.h"
 #include "history/attributes.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/numbertext.h"
 #include "platform/runstate.h"
 #include "platform/widgets/desktop.h"

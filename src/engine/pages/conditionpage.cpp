@@ -6,7 +6,7 @@
 #include "engine/customzones.h"
 #include "engine/filters.h"
 #include "history/analysis.h"
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "platform/numbertext.h"
 #include "platform/runstate.h"
 #include "platform/widgets/clicklabel.h"

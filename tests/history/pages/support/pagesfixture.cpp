@@ -1,9 +1,9 @@
 #include "support/pagesfixture.h"
 
 #include "core/scramble.h"
+#include "history/historywindow.h"
 #include "history/shipped.h"
 #include "history/upkeep.h"
-#include "history/window.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "support/testdb.h"

@@ -1,4 +1,4 @@
-#include "shell/prizepage.h"
+#include "shell/toolspage.h"
 
 #include "platform/db.h"
 #include "platform/gridmodel.h"

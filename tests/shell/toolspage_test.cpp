@@ -2,7 +2,7 @@
 // with their widths, also after a new source; the rendered page.
 
 #include "platform/widgets/units.h"
-#include "shell/prizepage.h"
+#include "shell/toolspage.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 using namespace pk;
 using namespace pk::test;
 
-class PrizePageTest : public QObject {
+class ToolsPageTest : public QObject {
     Q_OBJECT
 
     static void checkColumns(const DataGrid& g) {
@@ -105,7 +105,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         const QImage shot = page.grab().toImage();
-        QVERIFY(shot.save(QDir(QStringLiteral(PK_BINARY_DIR)).filePath(QStringLiteral("prizepage.png"))));
+        QVERIFY(shot.save(QDir(QStringLiteral(PK_BINARY_DIR)).filePath(QStringLiteral("toolspage.png"))));
         // The cells are painted light red.
         const QRect cell = page.grid()->visualRect(page.grid()->model()->index(0, 3));
         const QPoint inCell = page.grid()->viewport()->mapTo(&page, cell.topLeft() + QPoint(3, 3));
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrizePageTest)
-#include "prizepage_test.moc"
+QTEST_MAIN(ToolsPageTest)
+#include "toolspage_test.moc"

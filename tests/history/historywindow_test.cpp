@@ -1,4 +1,4 @@
-#include "history/window.h"
+#include "history/historywindow.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -32,7 +32,7 @@ QList<int> firstColumn(const HistoryWindow& w) {
 
 } // namespace
 
-class WindowTest : public QObject {
+class HistoryWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void previousDraws_data() {
@@ -137,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WindowTest)
-#include "window_test.moc"
+QTEST_GUILESS_MAIN(HistoryWindowTest)
+#include "historywindow_test.moc"

@@ -1,4 +1,4 @@
-#include "history/window.h"
+#include "history/historywindow.h"
 
 namespace pk {
 
