@@ -22,7 +22,7 @@ class QIcon;
 
 namespace pk {
 
-class ChromeWindow : public QWidget {
+class ChromeWindow : public QWidget, public MessageTarget {
     Q_OBJECT
 public:
     // Style bits the frame reads; WS_MAXIMIZE and WS_VISIBLE follow the window's state.
@@ -84,7 +84,8 @@ public:
     QImage* windowDC();
     void releaseDC(const QRegion& drawn = QRegion());
 
-    qintptr sendMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0, void* data = nullptr);
+    qintptr sendMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0, void* data = nullptr) override;
+    QObject* messageObject() override { return this; }
     void postMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0);
 
     // Hands a move (no edges) or a sizing by those edges to the window system, which

@@ -1,7 +1,5 @@
 #include "controls/chrome/menus.h"
 
-#include "controls/chrome/chromewindow.h"
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,7 +17,20 @@ const char* const kOwnerDraw = "pk.ownerDraw";
 const char* const kItemData = "pk.itemData";
 const char* const kItemId = "pk.itemId";
 
-QPointer<ChromeWindow> g_owner;
+// The owner window of the popup loop in progress; none once its object has ended.
+class LoopOwner {
+public:
+    LoopOwner() = default;
+    explicit LoopOwner(MessageTarget* target) : target_(target), object_(target ? target->messageObject() : nullptr) {}
+    MessageTarget* operator->() const { return target_; }
+    explicit operator bool() const { return target_ && object_; }
+
+private:
+    MessageTarget* target_ = nullptr;
+    QPointer<QObject> object_;
+};
+
+LoopOwner g_owner;
 constexpr int kArrowRoom = 16;
 
 QAction* itemAt(const QMenu* menu, int position) {
@@ -220,14 +231,12 @@ bool SetMenuItemInfo(QMenu* menu, int position, const MenuItemInfo& info) {
 
 void setMenuItemId(QAction* action, int id) { action->setProperty(kItemId, id); }
 
-ChromeWindow* MenuLoopOwner() { return g_owner; }
-
-int TrackPopupMenuEx(QMenu* menu, unsigned flags, int x, int y, ChromeWindow* owner, const QRect* exclude) {
+int TrackPopupMenuEx(QMenu* menu, unsigned flags, int x, int y, MessageTarget* owner, const QRect* exclude) {
     Q_UNUSED(flags);
     if (!menu || menu->isVisible()) return 0;
-    const QPointer<ChromeWindow> previous = g_owner;
-    const QPointer<ChromeWindow> own = owner;
-    g_owner = owner;
+    const LoopOwner previous = g_owner;
+    const LoopOwner own(owner);
+    g_owner = own;
     if (owner) {
         owner->sendMessage(wm::EnterMenuLoop, 1);
         owner->sendMessage(wm::InitMenu, 0, 0, menu);

@@ -14,8 +14,6 @@ class QStyleOptionMenuItem;
 
 namespace pk {
 
-class ChromeWindow;
-
 // A popup whose items may be owner-drawn. Its submenus are ChromeMenus too.
 class ChromeMenu : public QMenu {
     Q_OBJECT
@@ -65,9 +63,7 @@ void setMenuItemId(QAction* action, int id);
 
 // Shows the popup at (x, y) keeping clear of `exclude` and returns when it
 // closes: 1 when it was shown, 0 otherwise. A chosen item triggers its action.
-int TrackPopupMenuEx(QMenu* menu, unsigned flags, int x, int y, ChromeWindow* owner, const QRect* exclude);
+int TrackPopupMenuEx(QMenu* menu, unsigned flags, int x, int y, MessageTarget* owner, const QRect* exclude);
 inline constexpr unsigned TPM_VERTICAL = 0x40;
-// The owner window of the popup loop in progress, if any.
-ChromeWindow* MenuLoopOwner();
 
 } // namespace pk

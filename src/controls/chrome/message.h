@@ -10,6 +10,7 @@
 #include <QRect>
 
 class QMenu;
+class QObject;
 class QPainter;
 
 namespace pk {
@@ -51,6 +52,18 @@ public:
     QPoint point;
     void* data;
     qintptr result = 0;
+};
+
+// Where frame messages are sent: the menus reach the owner window of their
+// popup loop through this alone. The object is the one the messages go to as
+// events, so a holder can watch it end.
+class MessageTarget {
+public:
+    virtual qintptr sendMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0, void* data = nullptr) = 0;
+    virtual QObject* messageObject() = 0;
+
+protected:
+    ~MessageTarget() = default;
 };
 
 // Hit-test codes.
