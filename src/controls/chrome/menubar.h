@@ -9,6 +9,7 @@
 #include "controls/chrome/memdc.h"
 #include "controls/chrome/menus.h"
 #include "controls/chrome/subclass.h"
+#include "controls/chrome/toolbarmenu.h"
 
 #include <QFont>
 #include <QObject>
@@ -22,9 +23,8 @@ namespace pk {
 
 class CTimer;
 class ChromeWindow;
-class cToolbarMenu;
 
-class cMenuBar : public QObject, public ISubclass {
+class cMenuBar : public QObject, public ISubclass, public MenuBarItems {
     Q_OBJECT
 public:
     cMenuBar();
@@ -45,14 +45,14 @@ public:
     void SetColors(quint32 active, quint32 over, quint32 inactive, quint32 background);
     bool AltKeyAccelerator(int vKey);
     int HotItemFromCursor() const;
-    int ItemFromPoint(const QPoint& screen) const;
-    int Count() const { return count_; }
-    QMenu* SubMenu(int i) const;
-    void SetPressed(int i, bool on);
-    QRect ItemScreenRect(int i) const;
-    int PressedItem() const { return pressed_; }
+    int ItemFromPoint(const QPoint& screen) const override;
+    int Count() const override { return count_; }
+    QMenu* SubMenu(int i) const override;
+    void SetPressed(int i, bool on) override;
+    QRect ItemScreenRect(int i) const override;
+    int PressedItem() const override { return pressed_; }
     int HotItem() const { return hot_; }
-    void SetHotItem(int i);
+    void SetHotItem(int i) override;
     void InitMenuPopup(QMenu* popup);
     void RestoreMenus();
 

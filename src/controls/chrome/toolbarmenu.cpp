@@ -1,7 +1,6 @@
 #include "controls/chrome/toolbarmenu.h"
 
 #include "controls/chrome/chromewindow.h"
-#include "controls/chrome/menubar.h"
 #include "controls/chrome/menus.h"
 
 #include <QCoreApplication>
@@ -13,7 +12,7 @@ namespace pk {
 
 cToolbarMenu::~cToolbarMenu() { DetachOwner(); }
 
-void cToolbarMenu::AttachOwner(ChromeWindow* window, cMenuBar* bar) {
+void cToolbarMenu::AttachOwner(ChromeWindow* window, MenuBarItems* bar) {
     DetachOwner();
     window_ = window;
     if (window) {

@@ -16,7 +16,21 @@ class QMenu;
 namespace pk {
 
 class ChromeWindow;
-class cMenuBar;
+
+// What the tracker uses of the bar it serves: its items, numbered from 1.
+class MenuBarItems {
+public:
+    virtual int ItemFromPoint(const QPoint& screen) const = 0;
+    virtual int Count() const = 0;
+    virtual QMenu* SubMenu(int i) const = 0;
+    virtual void SetPressed(int i, bool on) = 0;
+    virtual QRect ItemScreenRect(int i) const = 0;
+    virtual int PressedItem() const = 0;
+    virtual void SetHotItem(int i) = 0;
+
+protected:
+    ~MenuBarItems() = default;
+};
 
 class cToolbarMenu : public ISubclass {
 public:
@@ -25,13 +39,13 @@ public:
     cToolbarMenu& operator=(const cToolbarMenu&) = delete;
     ~cToolbarMenu() override;
 
-    void AttachOwner(ChromeWindow* window, cMenuBar* bar);
+    void AttachOwner(ChromeWindow* window, MenuBarItems* bar);
     void DetachOwner();
     // Opens the item's popup, and the popups the user moves to; returns the
     // result of the last popup shown (0 when none was).
     int TrackPopup(int item);
 
-    cMenuBar* MenuBar() const { return bar_; }
+    MenuBarItems* MenuBar() const { return bar_; }
     int ItemFromPoint(const QPoint& screen) const;
     bool IsItem(int i) const { return i > 0; }
     void SetItemPressed(int i, bool on);
@@ -69,7 +83,7 @@ private:
     bool tracking_ = false;
     QPointer<ChromeWindow> window_;
     bool attached_ = false;
-    cMenuBar* bar_ = nullptr;
+    MenuBarItems* bar_ = nullptr;
 };
 
 namespace mDeclares {
