@@ -4,6 +4,7 @@
 #include "bench.h"
 
 #include "engine/bets.h"
+#include "engine/conditions.h"
 #include "engine/filters.h"
 #include "engine/stages.h"
 #include "history/historywindow.h"

@@ -5,6 +5,8 @@
 
 namespace pk {
 
+inline constexpr int kConditionCount = 14;
+
 struct ConditionInfo {
     const char16_t* key;
     const char16_t* tab;      // tab caption

@@ -1,7 +1,6 @@
 #include "engine/conditiontable.h"
 
 #include "engine/conditions.h"
-#include "engine/filters.h"
 #include "platform/numbertext.h"
 
 namespace pk {

@@ -1,5 +1,6 @@
 #include "engine/filters.h"
 
+#include "engine/conditions.h"
 #include "engine/conditiontable.h"
 #include "history/caipiao.h"
 #include "platform/db.h"

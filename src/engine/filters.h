@@ -16,8 +16,6 @@
 
 namespace pk {
 
-inline constexpr int kConditionCount = 14;
-
 struct ConditionInputs {
     int condition = 0;                 // 1..14
     int issue = 0;

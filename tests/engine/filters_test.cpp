@@ -1,3 +1,4 @@
+#include "engine/conditions.h"
 #include "engine/conditiontable.h"
 #include "engine/filters.h"
 #include "support/betrows.h"
