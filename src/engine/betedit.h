@@ -46,7 +46,6 @@ public:
     void setSource(Db& db, const QString& sql);
     // Runs the statement again.
     void refresh();
-    const QString& sourceSql() const { return sql_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

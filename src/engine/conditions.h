@@ -13,7 +13,6 @@ struct ConditionInfo {
     const char16_t* name;     // item name: prefix of the status caption and result lines
     const char16_t* tip;      // setting tip
     const char16_t* check;    // check-box caption
-    int minValue, maxValue;   // values the statistic can take
     int defaultLow, defaultHigh;
 };
 

@@ -27,17 +27,6 @@ public:
     virtual void setBackColor(int index, std::uint32_t raw) = 0;
 };
 
-// The buttons in memory: every number in no zone.
-class ZoneMarks : public ZoneButtons {
-public:
-    ZoneMarks() { colors_.fill(ZoneColorNone); }
-    std::uint32_t backColor(int index) const override { return colors_.at(std::size_t(index)); }
-    void setBackColor(int index, std::uint32_t raw) override { colors_.at(std::size_t(index)) = raw; }
-
-private:
-    std::array<std::uint32_t, 22> colors_{};
-};
-
 // A click on zone button `index` (0..21) with zone option `zone` (0..2) selected: a
 // number in no zone joins that zone, a number in any zone leaves it.
 void ClickCustomZone(ZoneButtons& buttons, NumberAttributes& attributes, int index, int zone);

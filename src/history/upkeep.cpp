@@ -23,7 +23,6 @@ namespace {
 
 const QString kCompactionFile = QStringLiteral("Temp_fu.mdb");
 const QString kDistributionFile = QStringLiteral("pelorapkFenBu.tmp");
-const QString kDistributionTable = QStringLiteral("号码分布");
 // A file being written next to its final place carries this ending until it is renamed.
 const QString kPartSuffix = QStringLiteral(".part");
 

@@ -5,12 +5,6 @@
 
 namespace pk {
 
-ShellLayout ArrangedShell(double w, double h) {
-    ShellLayout l;
-    l.arrange(w, h);
-    return l;
-}
-
 QRect NormalBounds(const QRect& screen, const QRect& available) {
     // In twips as the window keeps them, both sizes from the screen width.
     const double sw = double(screen.width()) * kTwipsPerPixel;

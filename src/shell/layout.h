@@ -18,9 +18,6 @@ inline constexpr std::array<page::PageIndex, kPageCount> kLayoutOrder{
     page::NewsPage, page::AboutPage,  page::HistoryPage, page::ChartPage,
     page::ConditionPage, page::BetPage, page::ToolsPage};
 
-// The shell's frames for a window of that size, from the defined geometry.
-ShellLayout ArrangedShell(double w, double h);
-
 // The main window's normal bounds in pixels: 0.78 × and 0.63 × the screen width,
 // centred on the screen, then clamped into the available area when they do not fit.
 QRect NormalBounds(const QRect& screen, const QRect& available);

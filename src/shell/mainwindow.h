@@ -85,7 +85,6 @@ public:
     QxButton* navButton(int index) const { return navButtons_.at(static_cast<size_t>(index)); }
     QRadioButton* option(int index) const { return optionMain_.at(static_cast<size_t>(index)); }
     const ShellLayout& layout() const { return layout_; }
-    NewsPage* newsPage() const { return news_; }
     HistoryPage* historyPage() const { return history_; }
     ChartPage* chartPage() const { return chart_; }
     ConditionPage* conditionPage() const { return condition_; }

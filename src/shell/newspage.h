@@ -17,8 +17,6 @@ public:
     // Opens the news target when it is a web page.
     void enter() override;
 
-    QWidget* frameNews() const { return news_; }
-
 private:
     QWidget* news_ = nullptr;  // FrameNews
 };

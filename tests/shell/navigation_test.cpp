@@ -178,7 +178,8 @@ private slots:
         for (QSize size : {QSize(1000, 700), QSize(1400, 900)}) {
             win->resize(size);
             QTRY_COMPARE(win->size(), size);
-            const ShellLayout expected = ArrangedShell(size.width() * 15.0, size.height() * 15.0);
+            ShellLayout expected;
+            expected.arrange(size.width() * 15.0, size.height() * 15.0);
             QCOMPARE(w->layout().FrameSub[6], expected.FrameSub[6]);
             QCOMPARE(w->layout().qxButtons_Hmain[3], expected.qxButtons_Hmain[3]);
             QCOMPARE(w->layout().OptionMain[5], expected.OptionMain[5]);

@@ -77,10 +77,6 @@ public:
     int HitTest(int x, int y);
     ChromeWindow* window() const { return window_; }
     int lastHitCode() const { return lastHit_; }
-    int leftMargin() const { return left_; }
-    int topMargin() const { return top_; }
-    int rightMargin() const { return right_; }
-    int bottomMargin() const { return bottom_; }
 
     EMsgResponse MsgResponse() const override;
     void setMsgResponse(EMsgResponse) override {}

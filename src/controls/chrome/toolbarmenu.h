@@ -63,10 +63,6 @@ public:
     void SwitchToItem(int i);
     int NextItem(int from, bool backwards) const;
 
-    int state() const { return state_; }
-    bool canMoveLeft() const { return canMoveLeft_; }
-    bool canMoveRight() const { return canMoveRight_; }
-    int currentItem() const { return current_; }
     bool tracking() const { return tracking_; }
 
     EMsgResponse MsgResponse() const override;
