@@ -29,7 +29,7 @@ private slots:
         OpenDatabases(dbs, f.program());
 
         QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
-        QCOMPARE(dbs.main.handle().connectionName(), kMainConnection);
+        QCOMPARE(dbs.main.connectionName(), kMainConnection);
         QCOMPARE(dbs.history->rowCount(), 601);
         QCOMPARE(dbs.history->record(0).value(QStringLiteral("总期数")).toInt(), 2000001);
         QCOMPARE(dbs.history->record(600).value(QStringLiteral("总期数")).toInt(), 2010600);

@@ -80,7 +80,7 @@ private slots:
     void lockedColumnsCannotBeEdited() {
         TempDb t = TempDb::make();
         t.addDraw(2003001, {1, 2, 3, 4, 5});
-        QSqlTableModel m(nullptr, t.db.handle());
+        QSqlTableModel m(nullptr, QSqlDatabase::database(t.connection));
         m.setTable(QStringLiteral("历史记录"));
         m.setEditStrategy(QSqlTableModel::OnManualSubmit);
         QVERIFY(m.select());
@@ -102,7 +102,7 @@ private slots:
     void pendingEditReachesTheSource() {
         TempDb t = TempDb::make();
         t.addDraw(2003001, {1, 2, 3, 4, 5});
-        QSqlTableModel m(nullptr, t.db.handle());
+        QSqlTableModel m(nullptr, QSqlDatabase::database(t.connection));
         m.setTable(QStringLiteral("历史记录"));
         m.setEditStrategy(QSqlTableModel::OnRowChange);
         QVERIFY(m.select());
