@@ -13,7 +13,8 @@ void OpenDatabases(Databases& out, const QString& programDir) {
         out.history = std::make_unique<GridModel>();
         out.history->setSource(out.main, QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数 ASC"));
         out.analysis = std::make_unique<GridModel>();
-        out.analysis->setSource(out.main, QStringLiteral("select * from 分析表"));
+        // The rows in their stored order, one per number; a header click re-sorts them.
+        out.analysis->setSource(out.main, QStringLiteral("select * from 分析表 order by rowid"));
 
         out.distributionPath = CreateDistributionDatabase();
         out.distribution = Db::openExisting(out.distributionPath, kDistributionConnection, {QStringLiteral("号码分布")});
