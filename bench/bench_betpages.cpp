@@ -19,9 +19,9 @@
 #include "engine/pages/conditionpage.h"
 #include "history/attributes.h"
 #include "history/window.h"
-#include "platform/prompt.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/grid.h"
+#include "support/scriptedprompt.h"
 
 #include <QApplication>
 #include <QCheckBox>

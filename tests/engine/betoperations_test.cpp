@@ -4,6 +4,7 @@
 #include "platform/runstate.h"
 #include "support/betrows.h"
 #include "support/quietreport.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 

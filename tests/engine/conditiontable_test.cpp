@@ -1,4 +1,5 @@
 #include "engine/conditiontable.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 #include <QTest>

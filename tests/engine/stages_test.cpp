@@ -1,5 +1,6 @@
 #include "engine/stages.h"
 #include "support/betrows.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 #include <QRandomGenerator>

@@ -6,6 +6,7 @@
 #include "history/attributes.h"
 #include "support/faultstage.h"
 #include "support/quietreport.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "history/drawentry.h"
 #include "history/upkeep.h"
 #include "history/window.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "support/upkeepfolder.h"
 
