@@ -24,7 +24,7 @@ enum class Look { Rest, Hot, Pressed, Focused, Disabled, Checked };
 // What a row's button holds beyond the common set-up.
 struct Face {
     int style = 2;
-    int shape = 0;
+    int shape = QxButton::Rectangular;
     int captionAlign = QxButton::AlignCenter;
     int captionStyle = 0;
     int gradient = QxButton::NoGradient;
@@ -90,7 +90,7 @@ class ButtonPixelsTest : public QObject {
         if (f.design) b->setDesignMode(&boxes);
         b->setFont(captionFont());
         b->setCaption(QStringLiteral("确定"));
-        if (f.shape >= 7) b->setPicture(shapePicture());
+        if (f.shape >= QxButton::Custom) b->setPicture(shapePicture());
         else if (f.pictureAlign >= 0) b->setPicture(smallPicture());
         b->setButtonShape(f.shape);  // centres the caption
         if (f.pictureAlign >= 0) b->setPictureAlign(f.pictureAlign);
@@ -154,7 +154,7 @@ private slots:
             Face f;
             f.style = style;
             f.shape = sh;
-            if (sh >= 7) f.size = {100, 100};
+            if (sh >= QxButton::Custom) f.size = {100, 100};
             return f;
         };
         auto picture = [](int pictureAlign, int captionAlign, QSize size = {100, 30}) {
@@ -215,42 +215,42 @@ private slots:
         row("style 7 checked", style(7), Look::Checked, "2a68931ab3627d4fae8b3008c607663fd5332678");
 
         // Each shape, in the program's look and in style 0.
-        row("rectangular", shape(2, 0), Look::Rest, "ae50f0a91ca768a40bfe4c0b73bdd3df92c97137");
-        row("diagonal left", shape(2, 1), Look::Rest, "d74038930882c3f6edb86763fd08dbd5d22eb7a2");
-        row("diagonal right", shape(2, 2), Look::Rest, "539f6d040844023e4b6ab84ce66e7872e7ba121e");
-        row("diagonal both", shape(2, 3), Look::Rest, "db232e818f585f8aafa2e10fca8a5c4b2b1e5a16");
-        row("round", shape(2, 4), Look::Rest, "c355035d52db396b6a7868abdebb283dd635ad80");
-        row("round, caption when checked", shape(2, 5), Look::Rest, "eabd579b3bd519a74797a3a1633812ec8ec12669");
-        row("round, black edge", shape(2, 6), Look::Rest, "4b951e0a452a2050f2e813d99bc33f2f2a61192e");
-        row("custom", shape(2, 7), Look::Rest, "956e4169b17b2bb1d95c7e94252b7187c3b9c7bd");
-        row("custom, shaded edge", shape(2, 8), Look::Rest, "0b235ad99b2524408e7fb2bd33a7fc02cb6ee87a");
-        row("diagonal left hot", shape(2, 1), Look::Hot, "8f300d94e9399c807b8517405504d0a123e2b25e");
-        row("diagonal both focused", shape(2, 3), Look::Focused, "711dab5d4c9a176811b344cd94fa9d2a0263b388");
-        row("round focused", shape(2, 4), Look::Focused, "adc0202cb471fd71e34dc975774ae80d1ab98d63");
-        row("round hot", shape(2, 4), Look::Hot, "608300b11cd566c329a05ffc824a7c9956f79a30");
-        row("custom hot", shape(2, 7), Look::Hot, "309f3fe573255af2bacf85ee502d25502a4da703");
-        row("style 0 diagonal left focused", shape(0, 1), Look::Focused, "dfdb84ef67e7496bcb4c7848211039d109690b17");
-        row("style 0 diagonal right checked", shape(0, 2), Look::Checked, "dd21e072e875137187fd028418ba233a66e22353");
-        row("style 0 diagonal both pressed", shape(0, 3), Look::Pressed, "e2e8978c01071096b4b29f633f1c85c59dc22743");
-        row("style 0 round checked", shape(0, 4), Look::Checked, "b48e0741440c38a812ee9d299c7e2c0fe0fb19b2");
-        row("style 0 round, caption when checked, checked", shape(0, 5), Look::Checked, "b48e0741440c38a812ee9d299c7e2c0fe0fb19b2");
-        row("style 0 round, black edge hot", shape(0, 6), Look::Hot, "ceac0ba5e58f2ef407e616d4fd1b28ebb046a58a");
-        row("style 0 round focused", shape(0, 4), Look::Focused, "198f1c81c68a24db0e72ea85020dc339df2a92d0");
-        row("style 0 custom hot", shape(0, 7), Look::Hot, "03ad53d75aaf86c445ba894c4d28673813dd7ec7");
-        row("style 0 custom, shaded edge checked", shape(0, 8), Look::Checked, "84294eba9f0d8e991dd24f2deb4ac1f13f8cc19e");
-        row("style 5 round pressed", shape(5, 4), Look::Pressed, "19f42cd977ae6fdcead9258a056d549dcf7289a1");
-        row("style 7 diagonal right rest", shape(7, 2), Look::Rest, "c342b127f60faf84a8f0545afbc04b60e55ec107");
+        row("rectangular", shape(2, QxButton::Rectangular), Look::Rest, "ae50f0a91ca768a40bfe4c0b73bdd3df92c97137");
+        row("diagonal left", shape(2, QxButton::DiagonalLeft), Look::Rest, "d74038930882c3f6edb86763fd08dbd5d22eb7a2");
+        row("diagonal right", shape(2, QxButton::DiagonalRight), Look::Rest, "539f6d040844023e4b6ab84ce66e7872e7ba121e");
+        row("diagonal both", shape(2, QxButton::DiagonalBoth), Look::Rest, "db232e818f585f8aafa2e10fca8a5c4b2b1e5a16");
+        row("round", shape(2, QxButton::Round), Look::Rest, "c355035d52db396b6a7868abdebb283dd635ad80");
+        row("round, caption when checked", shape(2, QxButton::RoundCaptionWhenChecked), Look::Rest, "eabd579b3bd519a74797a3a1633812ec8ec12669");
+        row("round, black edge", shape(2, QxButton::RoundBlackEdge), Look::Rest, "4b951e0a452a2050f2e813d99bc33f2f2a61192e");
+        row("custom", shape(2, QxButton::Custom), Look::Rest, "956e4169b17b2bb1d95c7e94252b7187c3b9c7bd");
+        row("custom, shaded edge", shape(2, QxButton::CustomShadedEdge), Look::Rest, "0b235ad99b2524408e7fb2bd33a7fc02cb6ee87a");
+        row("diagonal left hot", shape(2, QxButton::DiagonalLeft), Look::Hot, "8f300d94e9399c807b8517405504d0a123e2b25e");
+        row("diagonal both focused", shape(2, QxButton::DiagonalBoth), Look::Focused, "711dab5d4c9a176811b344cd94fa9d2a0263b388");
+        row("round focused", shape(2, QxButton::Round), Look::Focused, "adc0202cb471fd71e34dc975774ae80d1ab98d63");
+        row("round hot", shape(2, QxButton::Round), Look::Hot, "608300b11cd566c329a05ffc824a7c9956f79a30");
+        row("custom hot", shape(2, QxButton::Custom), Look::Hot, "309f3fe573255af2bacf85ee502d25502a4da703");
+        row("style 0 diagonal left focused", shape(0, QxButton::DiagonalLeft), Look::Focused, "dfdb84ef67e7496bcb4c7848211039d109690b17");
+        row("style 0 diagonal right checked", shape(0, QxButton::DiagonalRight), Look::Checked, "dd21e072e875137187fd028418ba233a66e22353");
+        row("style 0 diagonal both pressed", shape(0, QxButton::DiagonalBoth), Look::Pressed, "e2e8978c01071096b4b29f633f1c85c59dc22743");
+        row("style 0 round checked", shape(0, QxButton::Round), Look::Checked, "b48e0741440c38a812ee9d299c7e2c0fe0fb19b2");
+        row("style 0 round, caption when checked, focused", shape(0, QxButton::RoundCaptionWhenChecked), Look::Focused, "643cf548c39709f910d86795cc8372c6e0d3007e");
+        row("style 0 round, black edge hot", shape(0, QxButton::RoundBlackEdge), Look::Hot, "ceac0ba5e58f2ef407e616d4fd1b28ebb046a58a");
+        row("style 0 round focused", shape(0, QxButton::Round), Look::Focused, "198f1c81c68a24db0e72ea85020dc339df2a92d0");
+        row("style 0 custom hot", shape(0, QxButton::Custom), Look::Hot, "03ad53d75aaf86c445ba894c4d28673813dd7ec7");
+        row("style 0 custom, shaded edge checked", shape(0, QxButton::CustomShadedEdge), Look::Checked, "84294eba9f0d8e991dd24f2deb4ac1f13f8cc19e");
+        row("style 5 round pressed", shape(5, QxButton::Round), Look::Pressed, "19f42cd977ae6fdcead9258a056d549dcf7289a1");
+        row("style 7 diagonal right rest", shape(7, QxButton::DiagonalRight), Look::Rest, "c342b127f60faf84a8f0545afbc04b60e55ec107");
 
         // Picture and caption placements.
         row("caption left", picture(-1, QxButton::AlignLeft), Look::Rest, "5d897f474517218dcb776b9cb01d2e130639dded");
         row("caption right", picture(-1, QxButton::AlignRight), Look::Pressed, "4815d6abca7c1c46b387f49e4e4f7bf387145e8a");
-        row("picture left, caption left", picture(0, QxButton::AlignLeft), Look::Rest, "b6b52b4c5707fa0a4a828f07c887c34b546f59a0");
-        row("picture left of a centred caption", picture(1, QxButton::AlignCenter), Look::Rest, "27b0bc01e9fbe86278372904a0fb29769d8c0af1");
-        row("picture right, caption right", picture(2, QxButton::AlignRight), Look::Rest, "e204cdd0d33eac08c0bed5e23e3ba3cf35e94617");
-        row("picture right of a centred caption", picture(3, QxButton::AlignCenter), Look::Pressed, "aa6460c930e2d946eaa3aeb8b5eba13748dcadb3");
-        row("picture above the caption", picture(4, QxButton::AlignCenter, {100, 50}), Look::Rest, "7697f15fd868bd66b86d1e18b92667f74a55e219");
-        row("picture below the caption", picture(5, QxButton::AlignCenter, {100, 50}), Look::Rest, "cf85dd12a218ecebf3feefdd253170e42048f2f3");
-        row("picture disabled", picture(1, QxButton::AlignCenter), Look::Disabled, "e716ee7c782517945db8ce11a4322b2f5b4cf4ba");
+        row("picture left, caption left", picture(QxButton::PictureLeftEdge, QxButton::AlignLeft), Look::Rest, "b6b52b4c5707fa0a4a828f07c887c34b546f59a0");
+        row("picture left of a centred caption", picture(QxButton::PictureLeftOfCaption, QxButton::AlignCenter), Look::Rest, "27b0bc01e9fbe86278372904a0fb29769d8c0af1");
+        row("picture right, caption right", picture(QxButton::PictureRightEdge, QxButton::AlignRight), Look::Rest, "e204cdd0d33eac08c0bed5e23e3ba3cf35e94617");
+        row("picture right of a centred caption", picture(QxButton::PictureRightOfCaption, QxButton::AlignCenter), Look::Pressed, "aa6460c930e2d946eaa3aeb8b5eba13748dcadb3");
+        row("picture above the caption", picture(QxButton::PictureAboveCaption, QxButton::AlignCenter, {100, 50}), Look::Rest, "7697f15fd868bd66b86d1e18b92667f74a55e219");
+        row("picture below the caption", picture(QxButton::PictureBelowCaption, QxButton::AlignCenter, {100, 50}), Look::Rest, "cf85dd12a218ecebf3feefdd253170e42048f2f3");
+        row("picture disabled", picture(QxButton::PictureLeftOfCaption, QxButton::AlignCenter), Look::Disabled, "e716ee7c782517945db8ce11a4322b2f5b4cf4ba");
 
         // Caption effects, gradients and the designer's look of style 5.
         Face f = style(2);
@@ -260,17 +260,17 @@ private slots:
         f.captionStyle = 2;
         row("engraved caption", f, Look::Hot, "5370e5bc2d5667efb1ac39d5c51eaa3b4d7e8cc7");
         f = style(0);
-        f.gradient = 1;
+        f.gradient = QxButton::LeftToRight;
         row("gradient left to right", f, Look::Rest, "372a5c74880a93c15ff4f1f70f208aa2aa256938");
-        f.gradient = 4;
+        f.gradient = QxButton::BottomToTop;
         row("gradient bottom to top", f, Look::Pressed, "88f8fb25030aa42466f16c4cab39e47ac448738f");
         f.style = 7;
-        f.gradient = 3;
+        f.gradient = QxButton::TopToBottom;
         row("style 7 gradient top to bottom", f, Look::Rest, "66cf43aba4f3690c521cfb2b869365dfd73fa16e");
         f = style(5);
         f.design = true;
         row("style 5 in design mode", f, Look::Rest, "27715e381cf8f7effbb1a62f92e2e88c1a10e2bd");
-        f.shape = 4;
+        f.shape = QxButton::Round;
         row("style 5 round in design mode", f, Look::Rest, "931cfd08cfdd4bb84fd640eac1916cf810d1e76e");
     }
     void everyPixel() {

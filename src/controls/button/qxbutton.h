@@ -93,9 +93,30 @@ public:
     enum ButtonMode { CommandButtonMode = 0, CheckBoxMode = 1, OptionButtonMode = 2 };
     enum CaptionAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
     enum CustomClickMove { NoMove = 0, MoveUp, MoveUpRight, MoveUpLeft, MoveDownRight, MoveDownLeft, MoveRight, MoveDown, MoveLeft };
-    enum Shape { Rectangular = 0 };
+    // From RoundCaptionWhenChecked on, the caption shows only while the button is checked.
+    enum Shape {
+        Rectangular = 0,
+        DiagonalLeft,             // the left side slanted
+        DiagonalRight,            // the right side slanted
+        DiagonalBoth,             // both sides slanted, leaning right
+        Round,                    // an ellipse with a shaded edge
+        RoundCaptionWhenChecked,  // the same, captioned only while checked
+        RoundBlackEdge,           // an ellipse framed in black
+        Custom,                   // the opaque pixels of the picture, framed in the back colour
+        CustomShadedEdge,         // the same with a shaded edge
+    };
+    // Where the picture goes: at an edge, or next to the caption.
+    enum PictureAlignment {
+        PictureLeftEdge = 0,
+        PictureLeftOfCaption,
+        PictureRightEdge,
+        PictureRightOfCaption,
+        PictureAboveCaption,  // top centre
+        PictureBelowCaption,  // bottom centre
+    };
     enum ImageSizes { Size16 = 0, Size24, Size32, StretchFill, FitKeepAspect };
-    enum Gradient { NoGradient = 0 };
+    // The gradient runs from BackColor to GradientColor.
+    enum Gradient { NoGradient = 0, LeftToRight, RightToLeft, TopToBottom, BottomToTop };
     enum class ColorLock { NoLock = 0, HoverBackColor = 1, HoverForeColor = 2 };
 
     // The program's standard button, loaded from standardBag().
@@ -272,7 +293,7 @@ private:
     void DrawRect(int left, int top, int right, int bottom, qint64 fill, qint64 outline = -1, int width = 1, int style = button::PenSolid);
     void SelectDrawingTools(bool select, int kind, qint64 colour, bool alsoPen = false, int width = 1, int style = button::PenSolid);
     void UpdateResources(const QString& what);
-    void DrawGradient(std::uint32_t start, std::uint32_t end);
+    void DrawGradient(std::uint32_t start, std::uint32_t end, Gradient mode);
     static void BuildGradientRamp(std::vector<std::uint32_t>& ramp, std::uint32_t start, std::uint32_t end);
     QString displayCaption() const;
 
@@ -307,12 +328,12 @@ private:
     int style_ = 0;
     int mode_ = 0;
     QString caption_;
-    int captionAlign_ = 2;
+    CaptionAlignment captionAlign_ = AlignCenter;
     int captionStyle_ = 0;
     int customClick_ = 0;
-    int shape_ = 0;
+    Shape shape_ = Rectangular;
     QPixmap picture_;
-    int pictureAlign_ = 0;
+    PictureAlignment pictureAlign_ = PictureLeftEdge;
     bool showFocusRect_ = true;
     bool value_ = false;
     qint16 mousePointer_ = 0;
@@ -320,7 +341,7 @@ private:
     std::uint32_t foreColor_ = kButtonText;
     std::uint32_t backColor_ = kButtonFace;
     std::uint32_t gradientColor_ = 0;
-    int gradientMode_ = 0;
+    Gradient gradientMode_ = NoGradient;
     int hoverLocks_ = 0;
     std::uint32_t hoverForeColor_ = kButtonText;
     std::uint32_t hoverBackColor_ = kButtonFace;

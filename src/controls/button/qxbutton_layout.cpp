@@ -200,10 +200,9 @@ void QxButton::BuildGradientRamp(std::vector<std::uint32_t>& ramp, std::uint32_t
     }
 }
 
-void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end) {
-    const int mode = gradientMode_;
-    if (mode < 1 || mode > 4) return;
-    const bool horizontal = mode <= 2;
+void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end, Gradient mode) {
+    if (mode < LeftToRight || mode > BottomToTop) return;
+    const bool horizontal = mode <= RightToLeft;
     const int SW = width(), SH = height();
     const int E = horizontal ? SW : SH;
     if (E <= 0) return;
@@ -216,7 +215,8 @@ void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end) {
     std::vector<std::uint32_t> ramp(static_cast<size_t>(n));
     BuildGradientRamp(ramp, start, end);
     for (int k = 0; k < n; ++k) {
-        const std::uint32_t c = (mode % 2 == 1) ? ramp[size_t(k)] : ramp[size_t(n - 1 - k)];
+        // Left to right and top to bottom run from the start colour.
+        const std::uint32_t c = (mode == LeftToRight || mode == TopToBottom) ? ramp[size_t(k)] : ramp[size_t(n - 1 - k)];
         if (horizontal)
             DrawRect(k * band, 0, k * band + band, SH, c);
         else
@@ -230,23 +230,23 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
     const int SW = width(), SH = height();
     int L = 0, A = SW, W = slantRight_;
     switch (shape_) {
-    case 1:
+    case DiagonalLeft:
         L = slantLeft_ - slantLeft_ / 3 + 3;
         A = SW;
         W = SW - L;
         break;
-    case 2:
+    case DiagonalRight:
         L = 0;
         A = slantRight_ + (SW - slantRight_) / 3;
         W = A;
         break;
-    case 3:
+    case DiagonalBoth:
         L = slantLeft_ - slantLeft_ / 3 + 3;
         A = slantRight_ + (SW - slantRight_) / 3;
         W = A - L;
         break;
-    case 7:
-    case 8:
+    case Custom:
+    case CustomShadedEdge:
         L = 3;
         A = slantRight_ - 3;
         W = slantRight_ - 3;
@@ -260,11 +260,10 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
     int resL = 0, resR = 0, resT = 0, resB = 0;
     if (hasPicture && imageSize_ <= 32) {
         switch (pictureAlign_) {
-        case 0: case 1: resL = S; break;
-        case 2: case 3: resR = S; break;
-        case 4: resT = S; break;
-        case 5: resB = S; break;
-        default: break;
+        case PictureLeftEdge: case PictureLeftOfCaption: resL = S; break;
+        case PictureRightEdge: case PictureRightOfCaption: resR = S; break;
+        case PictureAboveCaption: resT = S; break;
+        case PictureBelowCaption: resB = S; break;
         }
     }
 
@@ -288,9 +287,9 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
         case AlignLeft: x = L + 4 + resL + (resL ? 4 : 0); break;
         case AlignRight: x = A - 4 - resR - TW - (resR ? 4 : 0); break;
         default:
-            if (resL && pictureAlign_ == 1)
+            if (resL && pictureAlign_ == PictureLeftOfCaption)
                 x = L + (W - (TW + S + 4)) / 2 + S + 4;
-            else if (resR && pictureAlign_ == 3)
+            else if (resR && pictureAlign_ == PictureRightOfCaption)
                 x = L + (W - (TW + S + 4)) / 2;
             else
                 x = L + (W - resL - resR - TW) / 2 + resL;
@@ -303,25 +302,24 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
     if (hasPicture) {
         int IL = 0, IT = 0;
         switch (pictureAlign_) {
-        case 0: IL = L + 4; break;
-        case 1: IL = hasCaption ? cap.left - 4 - resL : L + 4; break;
-        case 2: IL = A - 4 - resR; break;
-        case 3: IL = hasCaption ? cap.right + 4 : A - 4 - resR; break;
-        case 4: {
+        case PictureLeftEdge: IL = L + 4; break;
+        case PictureLeftOfCaption: IL = hasCaption ? cap.left - 4 - resL : L + 4; break;
+        case PictureRightEdge: IL = A - 4 - resR; break;
+        case PictureRightOfCaption: IL = hasCaption ? cap.right + 4 : A - 4 - resR; break;
+        case PictureAboveCaption: {
             const int g = SH - (TH + resT);
             IT = g / 2;
             cap = cap.moved(0, g / 2 + 2 + resT);
             break;
         }
-        case 5: {
+        case PictureBelowCaption: {
             const int g = SH - (TH + resB);
             IT = g / 2 + TH + 4;
             cap = cap.moved(0, g / 2 + 2);
             break;
         }
-        default: break;
         }
-        if (pictureAlign_ <= 3) {
+        if (pictureAlign_ <= PictureRightOfCaption) {
             cap = cap.moved(0, (SH - TH) / 2);
             IT = (SH - imageSize_) / 2;
         } else {
@@ -346,11 +344,11 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
         img.bottom = std::min(img.bottom, SH - 5);
         break;
     case 40:
-        img = shape_ == 6 ? Box{1, 1, SW - 1, SH - 1} : Box{3, 3, SW - 3, SH - 3};
+        img = shape_ == RoundBlackEdge ? Box{1, 1, SW - 1, SH - 1} : Box{3, 3, SW - 3, SH - 3};
         rebuildImage = true;
         break;
     case 48:
-        if (shape_ == 7 || shape_ == 8) {
+        if (shape_ == Custom || shape_ == CustomShadedEdge) {
             img = {0, 0, SW, SH};
         } else if (hasPicture) {
             int fw = 0, fh = 0;
@@ -368,7 +366,7 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
     // A cache built for another image size (drawn before the button had its
     // geometry, or resized since) is built again here, not stretched at every
     // paint. Custom shapes keep the cache that their region was cut from.
-    const bool stale = !imageCache_.isNull() && shape_ < 7 && (cacheWidth_ != imageRect_.width() || cacheHeight_ != imageRect_.height());
+    const bool stale = !imageCache_.isNull() && shape_ < Custom && (cacheWidth_ != imageRect_.width() || cacheHeight_ != imageRect_.height());
     if (rebuildImage || stale) PrepareImage(imageRect_.width(), imageRect_.height(), nullptr);
 }
 

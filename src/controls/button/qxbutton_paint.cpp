@@ -37,17 +37,17 @@ void QxButton::RedrawButton() {
 
     std::optional<QRegion> frame;
     if (result > 1) {
-        if (shape_ >= 4 && shape_ <= 6) {
+        if (shape_ >= Round && shape_ <= RoundBlackEdge) {
             if (style_ == 2 && !pressedLook())
                 frame = faceRegion_;
-            else if (shape_ == 6)
+            else if (shape_ == RoundBlackEdge)
                 frame = windowRegion_;
-        } else if (shape_ >= 7) {
+        } else if (shape_ >= Custom) {
             if (hoverFlag_ && !pressedLook()) {
                 if (style_ != 2) frameColour = hoverFaceColor_;
                 if (frameColour != qint64(ConvertSysColor(backColor_))) frame = windowRegion_;
             } else if (defaultLook_) {
-                frame = shape_ == 8 ? innerFaceRegion_ : faceRegion_;
+                frame = shape_ == CustomShadedEdge ? innerFaceRegion_ : faceRegion_;
                 if (value_ && style_ != 2) frameColour = Sp(pressedFaceColor_, -32);
             }
         }
@@ -67,12 +67,12 @@ void QxButton::DrawBackground(std::uint32_t face, short& state, short& go, qint6
     if (hover < 0) hover = face;
     const std::uint32_t F = (hoverFlag_ && !value_ && !(pressedLook() && mode_ == CommandButtonMode)) ? std::uint32_t(hover) : face;
     const int SW = width(), SH = height();
-    if (gradientMode_ != 0 && !value_ && shape_ < 7) {
+    if (gradientMode_ != NoGradient && !value_ && shape_ < Custom) {
         if (hoverFlag_ && !pressedLook() && gradientColor_ != hoverBackColor_) {
             DrawRect(0, 0, SW, SH, hover);
         } else {
             if (gradientEnd < 0) gradientEnd = face;
-            DrawGradient(face, std::uint32_t(gradientEnd));
+            DrawGradient(face, std::uint32_t(gradientEnd), gradientMode_);
         }
     } else if (style_ == 2 && (Enabled() || mode_ > CommandButtonMode)) {
         // Bands that darken from the top row to the bottom one.
@@ -86,8 +86,8 @@ void QxButton::DrawBackground(std::uint32_t face, short& state, short& go, qint6
 void QxButton::DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle) {
     const int SW = width(), SH = height();
     const int X1 = slantLeft_, X2 = slantRight_;
-    const int d1 = (shape_ == 1 || shape_ == 3) ? 1 : 0;
-    const int d2 = (shape_ == 2 || shape_ == 3) ? 1 : 0;
+    const int d1 = (shape_ == DiagonalLeft || shape_ == DiagonalBoth) ? 1 : 0;
+    const int d2 = (shape_ == DiagonalRight || shape_ == DiagonalBoth) ? 1 : 0;
     p[0] = {X1 + 2 - 4 * d1, SH - 3};
     p[1] = {2 + 2 * d1, 2};
     p[2] = {X2 - 3 + 3 * d2, 2};
@@ -126,8 +126,8 @@ void QxButton::DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle) {
 void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, BevelPoints& p) {
     Q_UNUSED(p);
     if (!defaultLook_) return;
-    if (shape_ == 7 || shape_ == 8) return;
-    if (shape_ >= 4) {
+    if (shape_ == Custom || shape_ == CustomShadedEdge) return;
+    if (shape_ >= Round) {
         if (style_ == 2) return;
         tight = true;
     }
@@ -139,7 +139,7 @@ void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, Bevel
         const QPoint* a = pts.begin();
         for (const QPoint* b = a + 1; b != pts.end(); ++a, ++b) buffer_.line(*a, *b, penColor_, penStyle_);
     };
-    if (shape_ >= 1 && shape_ <= 3) {
+    if (shape_ >= DiagonalLeft && shape_ <= DiagonalBoth) {
         const int l = X1 != 0 ? 1 : 0, r = SW > X2 ? 1 : 0;
         polyline({{X1 + 4 - 6 * l, SH - 5}, {4 + 4 * l, 4}, {X2 - 5 + 4 * r, 4}, {SW - 5 - 6 * r, SH - 5}, {X1 + 3 - 4 * l, SH - 5}});
         return;
@@ -150,7 +150,7 @@ void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, Bevel
                                 : Box{imageRect_.left, imageRect_.top, std::min(imageRect_.right, SW - 4), std::min(imageRect_.bottom, SH - 4)};
         const int a = (captionRect_.left > X1 + 4 && captionRect_.right < X2 - 4) ? 2 : 1;
         const int b = ((value_ || pressedLook()) && style_ != 3) ? 1 : 0;
-        const int cc = shape_ < 4 ? 1 : 0;
+        const int cc = shape_ < Round ? 1 : 0;
         r.left += cc * b - a;
         r.top += b - a;
         r.right += 2 * cc * b + a;
@@ -171,13 +171,12 @@ void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, Bevel
 void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass) {
     Box cap = captionRect_, img = imageRect_;
     if ((forcePressed || pressedLook()) && style_ != 3) {
-        const int dx = shape_ <= 3 ? 1 : 0;
+        const int dx = shape_ <= DiagonalBoth ? 1 : 0;
         cap = cap.moved(dx, 1);
         img = img.moved(dx, 1);
     }
-    if (!value_ || shape_ < 7) DrawImage(img);
-    // Round and custom shapes from 5 on show their caption only while checked.
-    if (caption_.isEmpty() || (shape_ >= 5 && !value_)) return;
+    if (!value_ || shape_ < Custom) DrawImage(img);
+    if (caption_.isEmpty() || (shape_ >= RoundCaptionWhenChecked && !value_)) return;
 
     const QString text = displayCaption();
     const int align = captionAlign_ == AlignLeft ? Qt::AlignLeft : captionAlign_ == AlignRight ? Qt::AlignRight : Qt::AlignHCenter;
@@ -191,7 +190,7 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
     if (enabled) {
         if (hoverFlag_ && !pressedLook())
             colour = hoverForeColor_;
-        else if ((!value_ && gradientMode_ != 0) || style_ != 7)
+        else if ((!value_ && gradientMode_ != NoGradient) || style_ != 7)
             colour = foreColor_;
         else
             colour = alternate;
@@ -202,7 +201,7 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
             draw(first.moved(1, 2), Sp(face, -amount));
             cap = first.moved(0, 1);
         }
-    } else if (alternate >= 0 && gradientMode_ == 0) {
+    } else if (alternate >= 0 && gradientMode_ == NoGradient) {
         colour = alternate;
     } else {
         colour = kWhite;
@@ -214,12 +213,12 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
 }
 
 void QxButton::frameShapes(BevelColors& c, short& result) const {
-    if (shape_ == 4 || shape_ == 5) {
+    if (shape_ == Round || shape_ == RoundCaptionWhenChecked) {
         result = 1;
-    } else if (shape_ == 6) {
+    } else if (shape_ == RoundBlackEdge) {
         if (hoverFlag_ || pressedLook()) c[12] = kBlack;
         else result = 1;
-    } else if (shape_ >= 7) {
+    } else if (shape_ >= Custom) {
         c[12] = kBlack;
     }
 }
@@ -235,18 +234,18 @@ void QxButton::DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& r
         F = B;
     } else {
         B = faceColor_;
-        if (pressedLook() && gradientMode_ == 0) F = pressedFaceColor_;
+        if (pressedLook() && gradientMode_ == NoGradient) F = pressedFaceColor_;
         else F = enabled ? B : S(B, -24);
     }
     const qint64 A = enabled ? 0 : S(F, -104);
-    qint64 G = gradientMode_ != 0 ? S(ConvertSysColor(gradientColor_), 48) : F;
+    qint64 G = gradientMode_ != NoGradient ? S(ConvertSysColor(gradientColor_), 48) : F;
     qint64 hover = hoverFaceColor_;
     DrawBackground(F, state, result, G, hover);
     if (result == 0) return;
     bool single = true;
     DrawImageAndCaption(F, A, value_, single);
 
-    if (shape_ >= 4) {
+    if (shape_ >= Round) {
         if (defaultLook_ && !hoverFlag_) c[12] = 0xEF826B;   // blue
         else if (hoverFlag_) c[12] = 0x0096E7;               // orange
         else result = 1;
@@ -308,12 +307,12 @@ void QxButton::DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& r
     const bool held = (buttonHeld_ && mode_ > CommandButtonMode) || value_;                                \
     qint64 focus = A;                                                                                      \
     if (held) focus = 0;                                                                                   \
-    else if (shape_ >= 1 && shape_ <= 3) focus = Sp(F, -48);                                               \
+    else if (shape_ >= DiagonalLeft && shape_ <= DiagonalBoth) focus = Sp(F, -48);                         \
     Q_UNUSED(enabled)
 
 void QxButton::DrawStyle0(BevelPoints& p, BevelColors& c, short& state, short& result) {
     PK_COMMON_START();
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         qint64 H = pressedLook() ? qint64(F) : 0xE9E9E9;
         if (held) {
             state = 3;
@@ -349,7 +348,7 @@ void QxButton::DrawStyle0(BevelPoints& p, BevelColors& c, short& state, short& r
 
 void QxButton::DrawStyle1(BevelPoints& p, BevelColors& c, short& state, short& result) {
     PK_COMMON_START();
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         if (held) state = 2;
         else if (state < 2) state = 1;
         const qint64 lt = state == 2 ? kGrey : kWhite, rb = state == 2 ? kWhite : kGrey;
@@ -375,7 +374,7 @@ void QxButton::DrawStyle3(BevelPoints& p, BevelColors& c, short& state, short& r
     if (result == 0) return;
     bool single = true;
     DrawImageAndCaption(F, A, false, single);
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         const qint64 D = Sp(kGrey, -26);
         qint64 L = kWhite;
         if (enabled || mode_ > CommandButtonMode) {
@@ -400,7 +399,7 @@ void QxButton::DrawStyle3(BevelPoints& p, BevelColors& c, short& state, short& r
 
 void QxButton::DrawStyle4(BevelPoints& p, BevelColors& c, short& state, short& result) {
     PK_COMMON_START();
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
         if (held) state = 2;
         else if (state < 2) state = 1;
@@ -415,14 +414,14 @@ void QxButton::DrawStyle4(BevelPoints& p, BevelColors& c, short& state, short& r
 
 void QxButton::DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& result) {
     PK_COMMON_START();
-    focus = held ? 0 : (shape_ >= 1 ? qint64(Sp(containerBackColor_, -32)) : 0);
+    focus = held ? 0 : (shape_ >= DiagonalLeft ? qint64(Sp(containerBackColor_, -32)) : 0);
     const int SW = width(), SH = height();
-    if (designMode() && shape_ >= 4 && shape_ <= 6) {
+    if (designMode() && shape_ >= Round && shape_ <= RoundBlackEdge) {
         buffer_.clearClip();
         buffer_.ellipse(0, 0, SW - 1, SH - 1, Sp(containerBackColor_, -32), button::PenDot);
         if (faceRegion_) buffer_.setClip(*faceRegion_);
     }
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
         if (cursorOver_ || value_) {
             if (held) state = 2;
@@ -445,7 +444,7 @@ void QxButton::DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& r
 
 void QxButton::DrawStyle6(BevelPoints& p, BevelColors& c, short& state, short& result) {
     PK_COMMON_START();
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         const qint64 L = Sp(0xDFDFDF, 8), G2 = kGrey;
         for (int i = 1; i <= 4; ++i) c[size_t(i)] = kNone;
         if (held) state = 1;
@@ -468,7 +467,7 @@ void QxButton::DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& r
     if (mode_ == CommandButtonMode) F = pressedLook() ? pressedFaceColor_ : faceColor_;
     else F = value_ ? checkedFaceColor_ : faceColor_;
     qint64 G;
-    if (gradientMode_ != 0 && !value_) {
+    if (gradientMode_ != NoGradient && !value_) {
         G = Sp(ConvertSysColor(gradientColor_), 31);
         if (mode_ == CommandButtonMode && pressedLook()) F = faceColor_;  // a gradient face is not greyed when pressed
     } else {
@@ -490,13 +489,13 @@ void QxButton::DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& r
 
     qint64 focus = 0;
     if (value_) focus = Sp(kGrey, -32);
-    else if (shape_ >= 1 && mode_ == CommandButtonMode) focus = Sp(F, -64);
+    else if (shape_ >= DiagonalLeft && mode_ == CommandButtonMode) focus = Sp(F, -64);
     const bool held = (buttonHeld_ && mode_ > CommandButtonMode) || value_;
-    if (shape_ <= 3) {
+    if (shape_ <= DiagonalBoth) {
         if (held) state = value_ ? 2 : 0;
         qint64 W = kWhite, M = F, L = S(F, 31), K = S(F, -64);
         if (state == 2) {
-            const std::uint32_t T = gradientMode_ != 0 ? faceColor_ : kGrey;
+            const std::uint32_t T = gradientMode_ != NoGradient ? faceColor_ : kGrey;
             W = Sp(T, -32);
             M = T;
             L = Sp(T, -64);

@@ -43,16 +43,16 @@ void QxButton::CreateButtonRegion() {
 
     QRegion region;
     switch (shape_) {
-    case 0:
+    case Rectangular:
         region = QRegion(0, 0, SW + 1, SH + 1);
         if (style_ == 1 || (style_ == 3 && enabled))
             region -= trimA().united(trimB());
         else if (style_ == 2 || style_ == 7)
             region -= trimC().united(trimD());
         break;
-    case 1:
-    case 2:
-    case 3: {
+    case DiagonalLeft:
+    case DiagonalRight:
+    case DiagonalBoth: {
         const int slant = int(std::nearbyint(4.0f * (float(SH + 1) / 4.0f)));
         int w = SW;
         while (w - slant < 5) w += 5;
@@ -65,43 +65,39 @@ void QxButton::CreateButtonRegion() {
             drawingDelayed_ = false;
         }
         QPolygon poly({QPoint(0, 0), QPoint(0, SH + 1), QPoint(SW + 1, SH + 1), QPoint(SW + 1, 0)});
-        if (shape_ == 1 || shape_ == 3) {
+        if (shape_ == DiagonalLeft || shape_ == DiagonalBoth) {
             poly[1] = QPoint(slant, SH + 1);
             slantLeft_ = slant;
         }
-        if (shape_ == 2 || shape_ == 3) {
+        if (shape_ == DiagonalRight || shape_ == DiagonalBoth) {
             poly[3] = QPoint(SW - slant + 1, 0);
             slantRight_ = SW - slant;
         }
         region = button::polygonRegion(poly);
         if (style_ == 1 || (style_ == 3 && enabled)) {
-            if (shape_ == 2) region -= trimA();
-            if (shape_ == 1) region -= trimB();
+            if (shape_ == DiagonalRight) region -= trimA();
+            if (shape_ == DiagonalLeft) region -= trimB();
         } else if (style_ == 2 || style_ == 7) {
-            if (shape_ == 2) region -= trimC();
-            if (shape_ == 1) region -= trimD();
+            if (shape_ == DiagonalRight) region -= trimC();
+            if (shape_ == DiagonalLeft) region -= trimD();
         }
         break;
     }
-    case 4:
-    case 5:
-    case 6:
+    case Round:
+    case RoundCaptionWhenChecked:
+    case RoundBlackEdge:
         region = QRegion(QRect(0, 0, SW, SH), QRegion::Ellipse);
         if (style_ != 5) {
-            if (shape_ == 6) {
+            if (shape_ == RoundBlackEdge)
                 buffer_.frameRegion(region, 0);
-            } else {
-                const int saved = gradientMode_;
-                gradientMode_ = 3;
-                DrawGradient(0xFFFFFF, 0x808080);
-                gradientMode_ = saved;
-            }
+            else
+                DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
         }
         faceRegion_ = QRegion(QRect(1, 1, SW - 2, SH - 2), QRegion::Ellipse);
         innerFaceRegion_ = QRegion(QRect(2, 2, SW - 4, SH - 4), QRegion::Ellipse);
         break;
-    case 7:
-    case 8: {
+    case Custom:
+    case CustomShadedEdge: {
         // Nothing changes until the picture has a size.
         if (imageWidth_ <= 0 || imageHeight_ <= 0) return;
         drawingDelayed_ = true;
@@ -122,19 +118,13 @@ void QxButton::CreateButtonRegion() {
             const QRect ib = innerFaceRegion_->boundingRect();
             innerFaceRegion_->translate(box.left() - ib.left() + 2, box.top() - ib.top() + 2);
         }
-        if (shape_ == 8) {
-            const int saved = gradientMode_;
-            gradientMode_ = 3;
-            DrawGradient(0xFFFFFF, 0x808080);
-            gradientMode_ = saved;
-        } else {
+        if (shape_ == CustomShadedEdge)
+            DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
+        else
             buffer_.frameRegion(region, ConvertSysColor(backColor_));
-        }
         if (faceRegion_) buffer_.setClip(*faceRegion_);
         break;
     }
-    default:
-        break;
     }
 
     windowRegion_ = region;
@@ -239,7 +229,7 @@ void QxButton::TransparentBlit(Surface& dest, Box destRect, int width, int heigh
 void QxButton::DrawImage(Box rect) {
     if (imageWidth_ + imageHeight_ == 0) return;
     if (imageCache_.isNull()) PrepareImage(rect.width(), rect.height(), nullptr);
-    if (shape_ == 7 || shape_ == 8) {
+    if (shape_ == Custom || shape_ == CustomShadedEdge) {
         rect = {0, 0, width(), height()};
         if (pressedLook()) rect = {1, 1, width() - 1, height() - 1};
     }
@@ -292,33 +282,29 @@ void QxButton::DrawShapeEdge(short& go) {
         return;
     }
     buffer_.clearClip();
-    const int savedMode = gradientMode_;
     auto clipTo = [this](const std::optional<QRegion>& r) {
         if (r) buffer_.setClip(*r);
         else buffer_.clearClip();
     };
-    const bool plainEdge = shape_ != 6 && shape_ != 7;
+    const bool plainEdge = shape_ != RoundBlackEdge && shape_ != Custom;
     if (style_ == 5 && (value_ || plainEdge)) {
-        gradientMode_ = 3;
-        DrawGradient(0xFFFFFF, 0x808080);
+        DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
         clipTo(innerFaceRegion_);
         go = 4;
     }
     if ((pressedLook() || value_) && plainEdge) {
         clipTo(faceRegion_);
-        gradientMode_ = 3;
-        DrawGradient(0x808080, 0xFFFFFF);
+        DrawGradient(0x808080, 0xFFFFFF, TopToBottom);
         clipTo(innerFaceRegion_);
         go = 4;
     } else if (plainEdge) {
         clipTo(faceRegion_);
         go = 3;
-    } else if (shape_ == 7 || (shape_ == 6 && hoverFlag_)) {
-        buffer_.frameRegion(windowRegion_, shape_ == 6 ? 0 : ConvertSysColor(backColor_));
+    } else if (shape_ == Custom || (shape_ == RoundBlackEdge && hoverFlag_)) {
+        buffer_.frameRegion(windowRegion_, shape_ == RoundBlackEdge ? 0 : ConvertSysColor(backColor_));
         clipTo(faceRegion_);
         go = 3;
     }
-    gradientMode_ = savedMode;
 }
 
 } // namespace pk
