@@ -11,6 +11,8 @@
 // values (a system colour has the high bit set) and read back exactly as
 // written. Sizes and positions inside the control are pixels.
 
+#include "controls/button/buttonlayout.h"
+#include "controls/button/buttontypes.h"
 #include "controls/button/propertybag.h"
 #include "controls/button/surface.h"
 #include "platform/widgets/units.h"
@@ -90,33 +92,18 @@ public:
     static constexpr std::uint32_t kButtonFace = kSysButtonFace;  // &H8000000F&
     static constexpr std::uint32_t kButtonText = kSysButtonText;  // &H80000012&
 
-    enum ButtonMode { CommandButtonMode = 0, CheckBoxMode = 1, OptionButtonMode = 2 };
-    enum CaptionAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+    using ButtonMode = button::ButtonMode;
+    using CaptionAlignment = button::CaptionAlignment;
+    using Shape = button::Shape;
+    using PictureAlignment = button::PictureAlignment;
+    using Gradient = button::Gradient;
+    using enum button::ButtonMode;
+    using enum button::CaptionAlignment;
+    using enum button::Shape;
+    using enum button::PictureAlignment;
+    using enum button::Gradient;
     enum CustomClickMove { NoMove = 0, MoveUp, MoveUpRight, MoveUpLeft, MoveDownRight, MoveDownLeft, MoveRight, MoveDown, MoveLeft };
-    // From RoundCaptionWhenChecked on, the caption shows only while the button is checked.
-    enum Shape {
-        Rectangular = 0,
-        DiagonalLeft,             // the left side slanted
-        DiagonalRight,            // the right side slanted
-        DiagonalBoth,             // both sides slanted, leaning right
-        Round,                    // an ellipse with a shaded edge
-        RoundCaptionWhenChecked,  // the same, captioned only while checked
-        RoundBlackEdge,           // an ellipse framed in black
-        Custom,                   // the opaque pixels of the picture, framed in the back colour
-        CustomShadedEdge,         // the same with a shaded edge
-    };
-    // Where the picture goes: at an edge, or next to the caption.
-    enum PictureAlignment {
-        PictureLeftEdge = 0,
-        PictureLeftOfCaption,
-        PictureRightEdge,
-        PictureRightOfCaption,
-        PictureAboveCaption,  // top centre
-        PictureBelowCaption,  // bottom centre
-    };
     enum ImageSizes { Size16 = 0, Size24, Size32, StretchFill, FitKeepAspect };
-    // The gradient runs from BackColor to GradientColor.
-    enum Gradient { NoGradient = 0, LeftToRight, RightToLeft, TopToBottom, BottomToTop };
     enum class ColorLock { NoLock = 0, HoverBackColor = 1, HoverForeColor = 2 };
 
     // The program's standard button, loaded from standardBag().
@@ -258,13 +245,7 @@ private:
     QxButton(NewInstanceTag, QWidget* parent);
     friend class QxButtonDragData;
 
-    // Left, top, right, bottom: right and bottom are outside.
-    struct Box {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        int width() const { return right - left; }
-        int height() const { return bottom - top; }
-        Box moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    };
+    using Box = button::Box;
     using BevelPoints = std::array<QPoint, 16>;
     using BevelColors = std::array<qint64, 13>;  // 1 .. 12; negative: not drawn
 
@@ -287,6 +268,7 @@ private:
     bool displayAsDefault() const;
 
     // Layout, back buffer and drawing tools.
+    button::ButtonLayout::Input layoutInput() const;
     void CalculateLayout(bool& rebuildImage);
     void CalculateLayout(bool&& rebuildImage) { bool b = rebuildImage; CalculateLayout(b); }
     void ManageBackBuffer(bool create);
@@ -299,7 +281,6 @@ private:
 
     // Shapes, regions and images.
     void CreateButtonRegion();
-    void ScaleToFit(int boxWidth, int boxHeight, int& width, int& height) const;
     void PrepareImage(int width, int height, QRegion* region);
     void TransparentBlit(button::Surface& dest, Box destRect, int width, int height);
     void DrawImage(Box rect);
@@ -377,7 +358,7 @@ private:
     std::uint32_t brushColor_ = 0;
     int penStyle_ = button::PenSolid;
     std::uint32_t textColor_ = 0;
-    Box captionRect_, imageRect_;
+    button::ButtonLayout layout_;  // where the caption and the picture go
     int slantLeft_ = 0, slantRight_ = 0;
     int imageSize_ = 0;
     int imageWidth_ = 0, imageHeight_ = 0;

@@ -1,5 +1,5 @@
-// The back buffer, the layout of caption and image, the drawing tools, the
-// colour tools and gradients.
+// The back buffer, the drawing tools, the colour tools, gradients, and the
+// layout of caption and image (ButtonLayout) taken for the button's state.
 
 #include "controls/button/qxbutton.h"
 
@@ -226,148 +226,35 @@ void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end, Gradient mod
 
 // --- Layout --------------------------------------------------------------------
 
+button::ButtonLayout::Input QxButton::layoutInput() const {
+    button::ButtonLayout::Input in;
+    in.size = size();
+    in.shape = shape_;
+    in.slantLeft = slantLeft_;
+    in.slantRight = slantRight_;
+    in.hasCaption = !caption_.isEmpty();
+    in.captionAlign = captionAlign_;
+    in.captionEffect = captionStyle_ != 0;
+    in.pictureAlign = pictureAlign_;
+    in.imageSize = imageSize_;
+    in.picture = QSize(imageWidth_, imageHeight_);
+    return in;
+}
+
 void QxButton::CalculateLayout(bool& rebuildImage) {
-    const int SW = width(), SH = height();
-    int L = 0, A = SW, W = slantRight_;
-    switch (shape_) {
-    case DiagonalLeft:
-        L = slantLeft_ - slantLeft_ / 3 + 3;
-        A = SW;
-        W = SW - L;
-        break;
-    case DiagonalRight:
-        L = 0;
-        A = slantRight_ + (SW - slantRight_) / 3;
-        W = A;
-        break;
-    case DiagonalBoth:
-        L = slantLeft_ - slantLeft_ / 3 + 3;
-        A = slantRight_ + (SW - slantRight_) / 3;
-        W = A - L;
-        break;
-    case Custom:
-    case CustomShadedEdge:
-        L = 3;
-        A = slantRight_ - 3;
-        W = slantRight_ - 3;
-        break;
-    default:
-        break;
-    }
-
-    const bool hasPicture = imageWidth_ + imageHeight_ > 0;
-    const int S = imageSize_;
-    int resL = 0, resR = 0, resT = 0, resB = 0;
-    if (hasPicture && imageSize_ <= 32) {
-        switch (pictureAlign_) {
-        case PictureLeftEdge: case PictureLeftOfCaption: resL = S; break;
-        case PictureRightEdge: case PictureRightOfCaption: resR = S; break;
-        case PictureAboveCaption: resT = S; break;
-        case PictureBelowCaption: resB = S; break;
-        }
-    }
-
-    int TW = 0, TH = 0;
-    Box cap;
-    const bool hasCaption = !caption_.isEmpty();
-    if (hasCaption) {
-        const int boxW = W - 8 - ((resL || resR) ? S : 0);
-        const int boxH = SH - 8 - ((resT || resB) ? S : 0);
-        const QRect m = QFontMetrics(captionFont_).boundingRect(QRect(0, 0, std::max(boxW, 0), std::max(boxH, 0)),
-                                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                                                               displayCaption());
-        TW = m.width();
-        TH = m.height();
-        if (captionStyle_ != 0) {
-            TW += 2;
-            TH += 2;
-        }
-        int x = 0;
-        switch (captionAlign_) {
-        case AlignLeft: x = L + 4 + resL + (resL ? 4 : 0); break;
-        case AlignRight: x = A - 4 - resR - TW - (resR ? 4 : 0); break;
-        default:
-            if (resL && pictureAlign_ == PictureLeftOfCaption)
-                x = L + (W - (TW + S + 4)) / 2 + S + 4;
-            else if (resR && pictureAlign_ == PictureRightOfCaption)
-                x = L + (W - (TW + S + 4)) / 2;
-            else
-                x = L + (W - resL - resR - TW) / 2 + resL;
-            break;
-        }
-        cap = {x, 0, x + TW, TH};
-    }
-
-    Box img;
-    if (hasPicture) {
-        int IL = 0, IT = 0;
-        switch (pictureAlign_) {
-        case PictureLeftEdge: IL = L + 4; break;
-        case PictureLeftOfCaption: IL = hasCaption ? cap.left - 4 - resL : L + 4; break;
-        case PictureRightEdge: IL = A - 4 - resR; break;
-        case PictureRightOfCaption: IL = hasCaption ? cap.right + 4 : A - 4 - resR; break;
-        case PictureAboveCaption: {
-            const int g = SH - (TH + resT);
-            IT = g / 2;
-            cap = cap.moved(0, g / 2 + 2 + resT);
-            break;
-        }
-        case PictureBelowCaption: {
-            const int g = SH - (TH + resB);
-            IT = g / 2 + TH + 4;
-            cap = cap.moved(0, g / 2 + 2);
-            break;
-        }
-        }
-        if (pictureAlign_ <= PictureRightOfCaption) {
-            cap = cap.moved(0, (SH - TH) / 2);
-            IT = (SH - imageSize_) / 2;
-        } else {
-            IL = L + (W - imageSize_) / 2;
-        }
-        img = {IL, IT, IL + imageSize_, IT + imageSize_};
-    } else {
-        cap = cap.moved(0, (SH - TH) / 2);
-    }
-
-    cap.top = std::max(cap.top, 4);
-    cap.left = std::max(cap.left, L + 4);
-    cap.right = std::min(cap.right, A - 4);
-    if (SH - 5 < cap.bottom) cap.bottom = SH - 5;
-    captionRect_ = cap;
-
-    switch (imageSize_) {
-    case 16: case 24: case 32:
-        img.top = std::max(img.top, 4);
-        img.left = std::max(img.left, L + 4);
-        img.right = std::min(img.right, A - 4);
-        img.bottom = std::min(img.bottom, SH - 5);
-        break;
-    case 40:
-        img = shape_ == RoundBlackEdge ? Box{1, 1, SW - 1, SH - 1} : Box{3, 3, SW - 3, SH - 3};
-        rebuildImage = true;
-        break;
-    case 48:
-        if (shape_ == Custom || shape_ == CustomShadedEdge) {
-            img = {0, 0, SW, SH};
-        } else if (hasPicture) {
-            int fw = 0, fh = 0;
-            ScaleToFit(W - 12, SH - 12, fw, fh);
-            const int IL = L + (W - fw) / 2, IT = (SH - fh) / 2;
-            img = {IL, IT, IL + fw, IT + fh};
-            rebuildImage = true;
-        }
-        break;
-    default:
-        break;
-    }
-    imageRect_ = img;
+    layout_ = button::ButtonLayout::calculate(layoutInput(), [this](int boxWidth, int boxHeight) {
+        return QFontMetrics(captionFont_)
+            .boundingRect(QRect(0, 0, boxWidth, boxHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, displayCaption())
+            .size();
+    });
+    if (layout_.rebuildImage) rebuildImage = true;
 
     // A cache built for another image size (drawn before the button had its
     // geometry, or resized since) is built again here, not stretched at every
     // paint. Custom shapes keep the cache that their region was cut from.
-    const bool stale = !imageCache_.isNull() && shape_ < Custom && (cacheWidth_ != imageRect_.width() || cacheHeight_ != imageRect_.height());
-    if (rebuildImage || stale) PrepareImage(imageRect_.width(), imageRect_.height(), nullptr);
+    const Box& image = layout_.image;
+    const bool stale = !imageCache_.isNull() && shape_ < Custom && (cacheWidth_ != image.width() || cacheHeight_ != image.height());
+    if (rebuildImage || stale) PrepareImage(image.width(), image.height(), nullptr);
 }
 
 } // namespace pk

@@ -131,33 +131,19 @@ void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, Bevel
         if (style_ == 2) return;
         tight = true;
     }
-    const int SW = width(), SH = height();
-    const int X1 = slantLeft_, X2 = slantRight_;
     if (colour < 0) colour = 0;
     SelectDrawingTools(true, 1, colour, false, 1, button::PenSolid);
     auto polyline = [this](std::initializer_list<QPoint> pts) {
         const QPoint* a = pts.begin();
         for (const QPoint* b = a + 1; b != pts.end(); ++a, ++b) buffer_.line(*a, *b, penColor_, penStyle_);
     };
+    const button::ButtonLayout::Input at = layoutInput();
     if (shape_ >= DiagonalLeft && shape_ <= DiagonalBoth) {
-        const int l = X1 != 0 ? 1 : 0, r = SW > X2 ? 1 : 0;
-        polyline({{X1 + 4 - 6 * l, SH - 5}, {4 + 4 * l, 4}, {X2 - 5 + 4 * r, 4}, {SW - 5 - 6 * r, SH - 5}, {X1 + 3 - 4 * l, SH - 5}});
+        const auto l = button::ButtonLayout::slantedFocusLine(at);
+        polyline({l[0], l[1], l[2], l[3], l[4]});
         return;
     }
-    Box r;
-    if (tight) {
-        r = !caption_.isEmpty() ? captionRect_
-                                : Box{imageRect_.left, imageRect_.top, std::min(imageRect_.right, SW - 4), std::min(imageRect_.bottom, SH - 4)};
-        const int a = (captionRect_.left > X1 + 4 && captionRect_.right < X2 - 4) ? 2 : 1;
-        const int b = ((value_ || pressedLook()) && style_ != 3) ? 1 : 0;
-        const int cc = shape_ < Round ? 1 : 0;
-        r.left += cc * b - a;
-        r.top += b - a;
-        r.right += 2 * cc * b + a;
-        r.bottom += 2 * b + a;
-    } else {
-        r = {X1 + 4, 4, X2 - 4, SH - 4};
-    }
+    const Box r = layout_.focusRect(at, tight, (value_ || pressedLook()) && style_ != 3);
     if (solid) {
         if (tight)
             polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
@@ -169,7 +155,7 @@ void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, Bevel
 }
 
 void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass) {
-    Box cap = captionRect_, img = imageRect_;
+    Box cap = layout_.caption, img = layout_.image;
     if ((forcePressed || pressedLook()) && style_ != 3) {
         const int dx = shape_ <= DiagonalBoth ? 1 : 0;
         cap = cap.moved(dx, 1);

@@ -101,9 +101,8 @@ void QxButton::CreateButtonRegion() {
         // Nothing changes until the picture has a size.
         if (imageWidth_ <= 0 || imageHeight_ <= 0) return;
         drawingDelayed_ = true;
-        int fw = 0, fh = 0;
-        ScaleToFit(SW, SH, fw, fh);
-        resize(std::max(fw, 0), std::max(fh, 0));
+        const QSize fitted = button::scaleToFit(QSize(imageWidth_, imageHeight_), SW, SH);
+        resize(fitted);
         followSize();
         SW = width();
         SH = height();
@@ -133,16 +132,6 @@ void QxButton::CreateButtonRegion() {
     else
         setMask(region);
     if (slantRight_ == 0) slantRight_ = width();
-}
-
-void QxButton::ScaleToFit(int boxWidth, int boxHeight, int& w, int& h) const {
-    if (imageWidth_ <= 0 || imageHeight_ <= 0) {
-        w = h = 0;
-        return;
-    }
-    const double k = std::min(double(boxWidth) / imageWidth_, double(boxHeight) / imageHeight_);
-    w = std::max(0, int(std::nearbyint(imageWidth_ * k)));
-    h = std::max(0, int(std::nearbyint(imageHeight_ * k)));
 }
 
 void QxButton::PrepareImage(int width, int height, QRegion* region) {
