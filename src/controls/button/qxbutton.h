@@ -12,6 +12,7 @@
 // written. Sizes and positions inside the control are pixels.
 
 #include "controls/button/buttonlayout.h"
+#include "controls/button/buttonregion.h"
 #include "controls/button/buttontypes.h"
 #include "controls/button/propertybag.h"
 #include "controls/button/surface.h"
@@ -281,7 +282,9 @@ private:
 
     // Shapes, regions and images.
     void CreateButtonRegion();
-    void PrepareImage(int width, int height, QRegion* region);
+    // The image cache at width by height; with `cutOut` also what the picture
+    // leaves transparent (nothing without a picture of a size, or for an icon).
+    std::optional<button::KeyedPicture> PrepareImage(int width, int height, bool cutOut);
     void TransparentBlit(button::Surface& dest, Box destRect, int width, int height);
     void DrawImage(Box rect);
     bool CustomClickMove();
@@ -359,15 +362,13 @@ private:
     int penStyle_ = button::PenSolid;
     std::uint32_t textColor_ = 0;
     button::ButtonLayout layout_;  // where the caption and the picture go
-    int slantLeft_ = 0, slantRight_ = 0;
     int imageSize_ = 0;
     int imageWidth_ = 0, imageHeight_ = 0;
     int imageKind_ = 0;  // 0 bitmap, 1 picture with its own transparency
     std::uint32_t faceColor_ = 0, pressedFaceColor_ = 0, hoverFaceColor_ = 0, checkedFaceColor_ = 0;
 
     // Shapes and images.
-    std::optional<QRegion> faceRegion_, innerFaceRegion_;
-    QRegion windowRegion_;
+    button::ButtonRegion region_;  // the outline, its slants and face regions
     QImage imageCache_;
     int cacheWidth_ = 0, cacheHeight_ = 0;
     bool clickMoved_ = false;

@@ -230,8 +230,8 @@ button::ButtonLayout::Input QxButton::layoutInput() const {
     button::ButtonLayout::Input in;
     in.size = size();
     in.shape = shape_;
-    in.slantLeft = slantLeft_;
-    in.slantRight = slantRight_;
+    in.slantLeft = region_.slantLeft();
+    in.slantRight = region_.slantRight();
     in.hasCaption = !caption_.isEmpty();
     in.captionAlign = captionAlign_;
     in.captionEffect = captionStyle_ != 0;
@@ -254,7 +254,7 @@ void QxButton::CalculateLayout(bool& rebuildImage) {
     // paint. Custom shapes keep the cache that their region was cut from.
     const Box& image = layout_.image;
     const bool stale = !imageCache_.isNull() && shape_ < Custom && (cacheWidth_ != image.width() || cacheHeight_ != image.height());
-    if (rebuildImage || stale) PrepareImage(image.width(), image.height(), nullptr);
+    if (rebuildImage || stale) PrepareImage(image.width(), image.height(), false);
 }
 
 } // namespace pk

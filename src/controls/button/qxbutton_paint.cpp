@@ -39,15 +39,15 @@ void QxButton::RedrawButton() {
     if (result > 1) {
         if (shape_ >= Round && shape_ <= RoundBlackEdge) {
             if (style_ == 2 && !pressedLook())
-                frame = faceRegion_;
+                frame = region_.face();
             else if (shape_ == RoundBlackEdge)
-                frame = windowRegion_;
+                frame = region_.window();
         } else if (shape_ >= Custom) {
             if (hoverFlag_ && !pressedLook()) {
                 if (style_ != 2) frameColour = hoverFaceColor_;
-                if (frameColour != qint64(ConvertSysColor(backColor_))) frame = windowRegion_;
+                if (frameColour != qint64(ConvertSysColor(backColor_))) frame = region_.window();
             } else if (defaultLook_) {
-                frame = shape_ == CustomShadedEdge ? innerFaceRegion_ : faceRegion_;
+                frame = shape_ == CustomShadedEdge ? region_.innerFace() : region_.face();
                 if (value_ && style_ != 2) frameColour = Sp(pressedFaceColor_, -32);
             }
         }
@@ -85,7 +85,7 @@ void QxButton::DrawBackground(std::uint32_t face, short& state, short& go, qint6
 
 void QxButton::DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle) {
     const int SW = width(), SH = height();
-    const int X1 = slantLeft_, X2 = slantRight_;
+    const int X1 = region_.slantLeft(), X2 = region_.slantRight();
     const int d1 = (shape_ == DiagonalLeft || shape_ == DiagonalBoth) ? 1 : 0;
     const int d2 = (shape_ == DiagonalRight || shape_ == DiagonalBoth) ? 1 : 0;
     p[0] = {X1 + 2 - 4 * d1, SH - 3};
@@ -269,11 +269,11 @@ void QxButton::DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& r
     DrawBevel(p, c, -1);
     // Corners rounded by one pixel where the edge is straight.
     const int SW = width(), SH = height();
-    if (slantLeft_ == 0) {
+    if (region_.slantLeft() == 0) {
         buffer_.setPixel(1, SH - 2, O);
         buffer_.setPixel(1, 1, O);
     }
-    if (slantRight_ == SW) {
+    if (region_.slantRight() == SW) {
         buffer_.setPixel(SW - 2, SH - 2, O);
         buffer_.setPixel(SW - 2, 1, O);
     }
@@ -405,7 +405,7 @@ void QxButton::DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& r
     if (designMode() && shape_ >= Round && shape_ <= RoundBlackEdge) {
         buffer_.clearClip();
         buffer_.ellipse(0, 0, SW - 1, SH - 1, Sp(containerBackColor_, -32), button::PenDot);
-        if (faceRegion_) buffer_.setClip(*faceRegion_);
+        if (region_.face()) buffer_.setClip(*region_.face());
     }
     if (shape_ <= DiagonalBoth) {
         for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
@@ -494,14 +494,14 @@ void QxButton::DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& r
         c[9] = c[10] = c[11] = c[12] = kBlack;
         DrawBevel(p, c, -1);
         const int SW = width(), SH = height();
-        if (slantLeft_ == 0) {
+        if (region_.slantLeft() == 0) {
             buffer_.setPixel(3, 3, quint32(W));
             buffer_.setPixel(1, SH - 3, quint32(M));
             buffer_.setPixel(2, 2, quint32(L));
             buffer_.setPixel(1, SH - 2, kBlack);
             buffer_.setPixel(1, 1, kBlack);
         }
-        if (slantRight_ == SW) {
+        if (region_.slantRight() == SW) {
             buffer_.setPixel(SW - 4, SH - 4, quint32(M));
             buffer_.setPixel(SW - 3, 1, quint32(M));
             buffer_.setPixel(SW - 3, SH - 3, quint32(K));
