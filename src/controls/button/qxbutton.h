@@ -10,9 +10,15 @@
 // forms load theirs from a form description. Colours are raw &H00BBGGRR&
 // values (a system colour has the high bit set) and read back exactly as
 // written. Sizes and positions inside the control are pixels.
+//
+// The class keeps the properties with their write rules, the events and the
+// Qt event handlers; ButtonLayout places the caption and the picture,
+// ButtonRegion gives the outline of each shape, and the style table
+// (buttonstyles.h) says what each style paints for the button's state.
 
 #include "controls/button/buttonlayout.h"
 #include "controls/button/buttonregion.h"
+#include "controls/button/buttonstyles.h"
 #include "controls/button/buttontypes.h"
 #include "controls/button/propertybag.h"
 #include "controls/button/surface.h"
@@ -22,7 +28,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -247,8 +252,6 @@ private:
     friend class QxButtonDragData;
 
     using Box = button::Box;
-    using BevelPoints = std::array<QPoint, 16>;
-    using BevelColors = std::array<qint64, 13>;  // 1 .. 12; negative: not drawn
 
     void init();
     void ReadProperties(const PropertyBag& bag);
@@ -267,6 +270,7 @@ private:
     void clearPressedLook();
     void followContainer();
     bool displayAsDefault() const;
+    void answerDragOver(QDragMoveEvent* e, short state);  // OLEDragOver, then the drop action it allows
 
     // Layout, back buffer and drawing tools.
     button::ButtonLayout::Input layoutInput() const;
@@ -288,25 +292,20 @@ private:
     void TransparentBlit(button::Surface& dest, Box destRect, int width, int height);
     void DrawImage(Box rect);
     bool CustomClickMove();
-    void DrawShapeEdge(short& go);
+    // The edges of round and custom shapes for this redraw, and the clip of
+    // the face: 0 when the button moved itself instead, above 1 when the
+    // shape is to be framed.
+    short DrawShapeEdge();
     bool pressedLook() const { return buttonDown_ && cursorOver_; }
 
     // Redraw and painting steps.
+    button::StyleLook styleLook() const;
     void RedrawButton();
-    void DrawStyle0(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle1(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle3(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle4(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle6(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawBackground(std::uint32_t face, short& state, short& go, qint64& gradientEnd, qint64& hover);
-    void DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle);
-    void DrawFocusIndicator(qint64& colour, bool solid, bool& tight, BevelPoints& p);
-    void DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass);
-    void frameShapes(BevelColors& c, short& result) const;  // the shaped-button frame of styles 0, 1, 3, 4, 6, 7
-    void answerDragOver(QDragMoveEvent* e, short state);     // OLEDragOver, then the drop action it allows
+    short DrawBackground(std::uint32_t face, qint64 gradientEnd);  // what DrawShapeEdge gives
+    void DrawBevel(const button::BevelColors& c, int outerStyle);
+    void DrawFocusIndicator(qint64 colour, bool solid, bool tight);
+    void DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool singlePass,
+                             std::optional<std::uint32_t> hoverCaption);
 
     // Properties.
     int style_ = 0;
@@ -365,7 +364,7 @@ private:
     int imageSize_ = 0;
     int imageWidth_ = 0, imageHeight_ = 0;
     int imageKind_ = 0;  // 0 bitmap, 1 picture with its own transparency
-    std::uint32_t faceColor_ = 0, pressedFaceColor_ = 0, hoverFaceColor_ = 0, checkedFaceColor_ = 0;
+    button::Faces faces_;  // the face colours of the style
 
     // Shapes and images.
     button::ButtonRegion region_;  // the outline, its slants and face regions

@@ -23,11 +23,7 @@ std::uint32_t QxButton::ConvertSysColor(std::uint32_t colour) {
 }
 
 std::uint32_t QxButton::ShiftColor(std::uint32_t colour, int amount, bool proportionalBlue) {
-    const int B = int((colour >> 16) & 0xFF);
-    const int r = std::clamp(int(colour & 0xFF) + amount, 0, 255);
-    const int g = std::clamp(int((colour >> 8) & 0xFF) + amount, 0, 255);
-    const int b = std::clamp(proportionalBlue ? B + (amount * B) / 192 : B + amount, 0, 255);
-    return quint32(r) + 256u * quint32(g) + 65536u * quint32(b);
+    return button::shiftColor(colour, amount, proportionalBlue);
 }
 
 QString QxButton::displayCaption() const {
@@ -155,29 +151,7 @@ void QxButton::UpdateResources(const QString& what) {
         imageWidth_ = s.width();
         imageHeight_ = s.height();
     } else if (what.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
-        faceColor_ = pressedFaceColor_ = ConvertSysColor(backColor_);
-        hoverFaceColor_ = ConvertSysColor(hoverBackColor_);
-        switch (style_) {
-        case 7:
-            faceColor_ = ShiftColor(faceColor_, 31);
-            pressedFaceColor_ = ShiftColor(0x808080, -16);
-            hoverFaceColor_ = ShiftColor(hoverFaceColor_, 31);
-            checkedFaceColor_ = ShiftColor(0x808080, 16, true);
-            break;
-        case 2:
-            faceColor_ = ShiftColor(faceColor_, 48, true);
-            hoverFaceColor_ = ShiftColor(hoverFaceColor_, 48, true);
-            pressedFaceColor_ = ShiftColor(faceColor_, -32, true);
-            checkedFaceColor_ = ShiftColor(0xFFFFFF, -32, true);
-            break;
-        case 3:
-            pressedFaceColor_ = ShiftColor(0x808080, 12);
-            checkedFaceColor_ = ShiftColor(pressedFaceColor_, 31);
-            break;
-        default:
-            checkedFaceColor_ = ShiftColor(0xFFFFFF, -32);
-            break;
-        }
+        faces_ = button::styleOf(style_).faces(ConvertSysColor(backColor_), ConvertSysColor(hoverBackColor_));
     }
 }
 

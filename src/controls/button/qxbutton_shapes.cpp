@@ -153,15 +153,12 @@ bool QxButton::CustomClickMove() {
     return false;
 }
 
-void QxButton::DrawShapeEdge(short& go) {
-    if (CustomClickMove()) {
-        go = 0;
-        return;
-    }
-    go = 1;
+short QxButton::DrawShapeEdge() {
+    if (CustomClickMove()) return 0;
+    short go = 1;
     if (style_ == 5 && !hoverFlag_ && !pressedLook() && !value_) {
         buffer_.clearClip();
-        return;
+        return go;
     }
     buffer_.clearClip();
     auto clipTo = [this](const std::optional<QRegion>& r) {
@@ -187,6 +184,7 @@ void QxButton::DrawShapeEdge(short& go) {
         clipTo(region_.face());
         go = 3;
     }
+    return go;
 }
 
 } // namespace pk
