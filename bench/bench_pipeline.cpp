@@ -9,6 +9,7 @@
 #include "engine/conditions.h"
 #include "history/historywindow.h"
 #include "platform/db.h"
+#include "support/scriptedprompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -50,7 +50,7 @@ QList<QStringList> attributeRows(const QString& dbPath) {
     QList<QStringList> rows;
     {
         Db db = Db::openExisting(dbPath, QStringLiteral("check-attributes"));
-        QSqlQuery q = db.exec(QStringLiteral("SELECT 号码, 所属区间, 所属自定义区间 FROM 号码特性 ORDER BY 号码"));
+        Query q = db.exec(QStringLiteral("SELECT 号码, 所属区间, 所属自定义区间 FROM 号码特性 ORDER BY 号码"));
         while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     }
     Db::closeConnection(QStringLiteral("check-attributes"));

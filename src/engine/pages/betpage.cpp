@@ -322,14 +322,12 @@ void BetPage::arrange(const ShellLayout& shell) {
 }
 
 void BetPage::BindBetGrid() {
-    // The bets' data control is the page's own editable view of 日志表 on the main
-    // connection; the plain one the databases opened with goes.
+    // The bets' data control is the page's own editable view of 日志表 on the main connection.
     Databases& dbs = context().dbs;
     auto model = std::make_unique<BetGridModel>();
     ShowBetRecords(*model, dbs.main, false);
     grid_->setSource(model.get());
     model_ = std::move(model);
-    dbs.bets.reset();
     connect(model_.get(), &BetGridModel::editRefused, this, [this] { showRefusedEditNow(); }, Qt::QueuedConnection);
 }
 

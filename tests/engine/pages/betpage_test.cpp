@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,7 +148,7 @@ private slots:
         p.click(BetOperation::DrawCheck);
         QCOMPARE(prompt.shown.size(), size_t(1));
         QVERIFY(prompt.texts()[0].startsWith(QStringLiteral("开奖核对完成！")));
-        QSqlQuery q = p.f.t.db.exec(QStringLiteral("SELECT max(买中号码个数) FROM 日志表"));
+        Query q = p.f.t.db.exec(QStringLiteral("SELECT max(买中号码个数) FROM 日志表"));
         QVERIFY(q.next());
         const int best = q.value(0).toInt();
         if (best > 0) QVERIFY(prompt.texts()[0].contains(QStringLiteral("中%1个号码！").arg(best)));
@@ -342,7 +341,7 @@ private slots:
         } else {
             QCOMPARE(g->model()->index(0, column).data().toString(), column == 2 ? QStringLiteral("1") : shown);
         }
-        QSqlQuery q = p.f.t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表"));
+        Query q = p.f.t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表"));
         QVERIFY(q.next());
         QStringList row;
         for (int c = 0; c < 7; ++c) row << q.value(c).toString();

@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QApplication>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace pk;
@@ -568,7 +567,7 @@ private slots:
         QVERIFY(handed);
 
         QList<int> expected;
-        QSqlQuery q = p.f.t.db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率, 号码"));
+        Query q = p.f.t.db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率, 号码"));
         QList<int> order;
         while (q.next()) order << q.value(0).toInt();
         QCOMPARE(order.size(), rows);

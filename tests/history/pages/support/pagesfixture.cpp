@@ -58,12 +58,12 @@ void PagesFixture::addDraws(int count) {
     const int k0 = drawCount();
     {
         Transaction t(dbs.main);
-        QSqlQuery q = dbs.main.prepare(QStringLiteral(
+        Query q = dbs.main.prepare(QStringLiteral(
             "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"));
         for (int k = 0; k < count; ++k) {
             q.addBindValue(first + k);
             for (int n : madeUpDraw(k0 + k)) q.addBindValue(n);
-            Db::run(q);
+            q.run();
         }
         t.commit();
     }

@@ -8,7 +8,7 @@
 #include "history/opendb.h"
 #include "pages/page.h"
 #include "platform/http_fetcher.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 
 #include <QAbstractItemModel>
 #include <QTemporaryDir>
