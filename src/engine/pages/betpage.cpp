@@ -13,7 +13,6 @@
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/grid.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -54,7 +53,6 @@ const QString kOperationSteps = QStringLiteral(
     "6、开奖以后,点'开奖核对'。");
 
 constexpr std::uint32_t kTipText = 0x000000FFu;  // red
-constexpr qint64 kPumpSliceMs = 10;              // events are handled at least this often while an operation runs
 constexpr int kBarSteps = 100;                   // the bar's steps per unit of the operation's progress
 
 void setColours(QWidget* w, std::uint32_t back, std::uint32_t text) {
@@ -92,36 +90,17 @@ public:
         if (running) {
             page_.stop_->raise();
             // A close asked for while the operation pumps waits for it to end.
-            scope_ = std::make_unique<runstate::PumpScope>();
-            slice_.invalidate();
-            held_.invalidate();
-            heldBack_ = false;
+            pump_.emplace(runstate::kPumpSliceMs, runstate::Pump::Hooks{[this] { flush(); }, [this] { paintWrite(); }});
         } else {
             flush();
-            scope_.reset();
+            pump_.reset();
         }
     }
     void pump() override {
-        // At least every slice, at once when a stage has begun (its caption shows), and
-        // at once after a write, which has held everything back.
-        if (!stageBegun_ && !heldBack_ && slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
-        stageBegun_ = false;
-        heldBack_ = false;
-        flush();
-        QCoreApplication::processEvents();
-        slice_.start();
+        if (pump_) pump_->pump();
     }
     void pumpHoldingInput() override {
-        // Handles no event, so the slice of the full pumps runs on.
-        heldBack_ = true;
-        if (held_.isValid() && held_.elapsed() < kPumpSliceMs) return;
-        flush();
-        // A write moves the bar on within its current unit, so the page shows it is working.
-        QProgressBar* bar = page_.progress_;
-        const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
-        if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
-        runstate::pumpHoldingInput();
-        held_.start();
+        if (pump_) pump_->pumpHoldingInput();
     }
     void showProgress(bool visible) override {
         flush();
@@ -135,7 +114,7 @@ public:
         // A row loop sets the value on every row: the bar takes the latest one at the next
         // turn of the event loop (a pump, or the message box that follows the loop).
         pending_ = int(std::min(nearest(value * kBarSteps), double(std::numeric_limits<int>::max())));
-        if (!slice_.isValid()) {
+        if (!pump_ || !pump_->pumped()) {
             flush();
         } else if (!flushQueued_) {
             flushQueued_ = true;
@@ -147,7 +126,8 @@ public:
     }
     void setStatus(const QString& caption) override {
         page_.betsFrame_->setTitle(caption);
-        stageBegun_ = true;
+        // The next pump runs at once, so the caption shows.
+        if (pump_) pump_->beginStage();
     }
     QString tipText() const override { return page_.tipText_; }
     void setTipText(const QString& text) override {
@@ -171,15 +151,18 @@ private:
         if (pending_ && page_.progress_->value() != *pending_) page_.progress_->setValue(*pending_);
         pending_.reset();
     }
+    void paintWrite() {
+        flush();
+        // A write moves the bar on within its current unit, so the page shows it is working.
+        QProgressBar* bar = page_.progress_;
+        const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
+        if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
+    }
 
     BetPage& page_;
-    std::unique_ptr<runstate::PumpScope> scope_;
-    QElapsedTimer slice_;  // since the last full pump
-    QElapsedTimer held_;   // since the last pump of a write
-    bool heldBack_ = false;  // a write has pumped since the last full pump
+    std::optional<runstate::Pump> pump_;  // while an operation runs
     std::optional<int> pending_;
     bool flushQueued_ = false;
-    bool stageBegun_ = false;
 };
 
 // ---- layout

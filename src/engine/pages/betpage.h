@@ -7,7 +7,6 @@
 #include "engine/betoperations.h"
 #include "pages/page.h"
 
-#include <QElapsedTimer>
 #include <array>
 #include <functional>
 #include <memory>

@@ -10,7 +10,6 @@
 #include "platform/widgets/optiongroup.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -394,8 +393,8 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
         // Counted as a pumping operation from the click on (the transfer pumps events): a
         // close asked for meanwhile waits. The draws are stored in one transaction, which
         // only paints, so no handler can join it.
-        runstate::PumpScope pumping;
-        runstate::HoldingProgress progress;
+        runstate::Pump pump;
+        runstate::HoldingProgress progress(pump);
         try {
             if (context().commitHistoryEdit) context().commitHistoryEdit();
             if (index == 1) {
@@ -421,7 +420,7 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
         if (outcome.succeeded && outcome.nextIssue > 0) proposeIssue(outcome.nextIssue);
         // Clicks that arrived while the buttons were disabled reach them now, still disabled,
         // and go nowhere; only then do the buttons take clicks again.
-        QCoreApplication::processEvents();
+        pump.pump();
     }
     setUpdateButtonsEnabled(true);
     selectHistoryMode(RecordView);
