@@ -133,7 +133,7 @@ void BetOperationsTest::frameAlwaysCloses() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     runstate::setStopRequested(true);
     ops.run(BetOperation(9), {});  // no such operation: only the frame
     QCOMPARE(report.running, (QList<bool>{true, false}));
@@ -187,7 +187,7 @@ void BetOperationsTest::generation() {
     ScriptedPrompt prompt;
     prompt.answers = {deleteEarlier ? BoxAnswer::Yes : BoxAnswer::No};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.picked.assign(picked.begin(), picked.end());
     in.bankers.assign(bankers.begin(), bankers.end());
@@ -206,7 +206,7 @@ void BetOperationsTest::generationStopped() {
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
     report.stopAfterPumps = 100;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     for (int n = 1; n <= 22; ++n) in.picked.push_back(n);
     const OperationResult r = ops.run(BetOperation::Generate, in);
@@ -228,7 +228,7 @@ void BetOperationsTest::generationWriteErrorRollsBack() {
     prompt.inputs = {QStringLiteral("2026001")};
     prompt.answers = {BoxAnswer::Yes};  // delete the earlier rows: undone by the rollback
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
     const OperationResult r = ops.run(BetOperation::Generate, in);
@@ -280,7 +280,7 @@ void BetOperationsTest::filterTipAfterWholeRun() {
     PageReport report;
     report.tip = QStringLiteral("old text");
     bool saved = false;
-    BetOperations ops(t.db, prompt, report, [&] { saved = true; });
+    BetOperations ops(t.db, prompt, report, report, [&] { saved = true; });
     BetPageInputs in;
     for (int k : ticked) in.ticked[size_t(k)] = true;
     in.guarantee = GuaranteeType(type);
@@ -310,7 +310,7 @@ void BetOperationsTest::historyConditionWithoutDrawIsSkipped() {
     t.db.exec(QStringLiteral("UPDATE 参数表 SET 值=0 WHERE 参数>1016 AND 参数<2000"));
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.ticked[5] = in.ticked[6] = in.ticked[7] = in.ticked[1] = true;
     in.guarantee = GuaranteeType::Five;
@@ -332,7 +332,7 @@ void BetOperationsTest::filterStopSkipsDeletionAndReduction() {
     ScriptedPrompt prompt;
     PageReport report;
     report.stopAfterPumps = 1 + 21 + 5;  // the pump after loading, condition 1 over all 21 bets, then five rows of condition 2
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     for (int k = 1; k <= 14; ++k) in.ticked[size_t(k)] = true;
     in.gridIssueText = QStringLiteral("2026001");
@@ -350,7 +350,7 @@ void BetOperationsTest::reductionStoppedReportsRowsLeft() {
     ScriptedPrompt prompt;
     PageReport report;
     report.stopAfterPumps = 1 + 1 + 3;  // the pumps after loading and after the filter stage, then three rows of the reduction
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.guarantee = GuaranteeType::Three;
     in.gridIssueText = QStringLiteral("2026001");
@@ -375,7 +375,7 @@ void BetOperationsTest::reductionTakesEveryRowOfTheIssue() {
     allowAll(t.db, 1, true);
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.ticked[1] = true;
     in.gridIssueText = QStringLiteral("2026001");
@@ -391,7 +391,7 @@ void BetOperationsTest::noRowsToFilter() {
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     const OperationResult r = ops.run(BetOperation::FilterReduce, {});
     QVERIFY(!r.ran);
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无号码要过滤缩水！请先'初始化'！")});
@@ -435,7 +435,7 @@ void BetOperationsTest::finalPickDriver() {
     prompt.inputs = {wish};
     PageReport report;
     report.tip = QStringLiteral("old");
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
     ops.run(BetOperation::FinalPick, in);
@@ -489,7 +489,7 @@ void BetOperationsTest::drawCheckMessages() {
     ScriptedPrompt prompt;
     PageReport report;
     report.tip = QStringLiteral("old");
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
     ops.run(BetOperation::DrawCheck, in);
@@ -506,7 +506,7 @@ void BetOperationsTest::deletion() {
     prompt.answers = {BoxAnswer::Cancel};
     PageReport report;
     report.tip = QStringLiteral("old");
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     ops.run(BetOperation::DeleteAll, {});
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 2);
     QCOMPARE(report.tip, QStringLiteral("old"));
@@ -530,7 +530,7 @@ void BetOperationsTest::exportReadBack() {
     const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.exportPath = path;
     const OperationResult r = ops.run(BetOperation::Export, in);
@@ -565,7 +565,7 @@ void BetOperationsTest::exportFailure() {
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));  // the file is written at close
     QVERIFY(ops.run(BetOperation::Export, in).failed);
@@ -614,7 +614,7 @@ void BetOperationsTest::secondClickWhileRunning() {
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
     QList<bool> refused;
@@ -680,7 +680,7 @@ void BetOperationsTest::closingWriteFails() {
     // The issue of filter and reduce, the wish of the final pick.
     prompt.inputs = {operation == int(BetOperation::FilterReduce) ? QStringLiteral("2026001") : QStringLiteral("10")};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.ticked[1] = true;
     in.gridIssueText = QStringLiteral("2026001");
@@ -725,7 +725,7 @@ void BetOperationsTest::refusedEdit() {
     PageReport report;
     report.tip = QStringLiteral("old");
     report.editRefused = refused;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
     in.exportPath = dir.filePath(QStringLiteral("bets.xlsx"));

@@ -76,12 +76,11 @@ QPlainTextEdit* textBox(QWidget* parent, const QString& name, const QString& acc
 
 // ---- what the drivers see of the page
 
-class BetPage::Report : public OperationReport {
+// The operation's progress: the running state, the bar, the status caption and the
+// event pump.
+class BetPage::ProgressReport : public OperationProgress {
 public:
-    explicit Report(BetPage& page) : page_(page) {}
-
-    // Set before the export's save dialog, when the pending edit was refused there.
-    bool editRefused = false;
+    explicit ProgressReport(BetPage& page) : page_(page) {}
 
     void setRunning(bool running) override {
         for (QxButton* b : page_.buttons_) b->setEnabled(!running);
@@ -129,22 +128,6 @@ public:
         // The next pump runs at once, so the caption shows.
         if (pump_) pump_->beginStage();
     }
-    QString tipText() const override { return page_.tipText_; }
-    void setTipText(const QString& text) override {
-        page_.tipText_ = text;
-        page_.tip_->setPlainText(text);
-    }
-    void showBetRecords(bool empty) override {
-        if (page_.model_) ShowBetRecords(*page_.model_, page_.context().dbs.main, empty);
-    }
-    void selectBetPage() override {
-        if (page_.context().selectPage) page_.context().selectPage(page::BetPage);
-    }
-    bool commitPendingEdit() override {
-        if (std::exchange(editRefused, false)) return false;
-        page_.grid_->commitPendingEdit();
-        return !page_.showRefusedEditNow();
-    }
 
 private:
     void flush() {
@@ -163,6 +146,35 @@ private:
     std::optional<runstate::Pump> pump_;  // while an operation runs
     std::optional<int> pending_;
     bool flushQueued_ = false;
+};
+
+// The bets: the grid's records, the page choice, the grid's pending edit and the tips.
+class BetPage::ViewReport : public BetPageView {
+public:
+    explicit ViewReport(BetPage& page) : page_(page) {}
+
+    // Set before the export's save dialog, when the pending edit was refused there.
+    bool editRefused = false;
+
+    QString tipText() const override { return page_.tipText_; }
+    void setTipText(const QString& text) override {
+        page_.tipText_ = text;
+        page_.tip_->setPlainText(text);
+    }
+    void showBetRecords(bool empty) override {
+        if (page_.model_) ShowBetRecords(*page_.model_, page_.context().dbs.main, empty);
+    }
+    void selectBetPage() override {
+        if (page_.context().selectPage) page_.context().selectPage(page::BetPage);
+    }
+    bool commitPendingEdit() override {
+        if (std::exchange(editRefused, false)) return false;
+        page_.grid_->commitPendingEdit();
+        return !page_.showRefusedEditNow();
+    }
+
+private:
+    BetPage& page_;
 };
 
 // ---- layout
@@ -214,7 +226,10 @@ void BetPage::Layout::arrange(const ShellLayout& shell) {
 // ---- construction
 
 BetPage::BetPage(PageContext& context, ConditionPage& conditions, QWidget* parent)
-    : Page(context, page::BetPage, parent), conditions_(conditions), report_(std::make_unique<Report>(*this)) {
+    : Page(context, page::BetPage, parent),
+      conditions_(conditions),
+      progressReport_(std::make_unique<ProgressReport>(*this)),
+      viewReport_(std::make_unique<ViewReport>(*this)) {
     betsFrame_ = new QGroupBox(QStringLiteral("如果下表中还没有号码,请先初始化..."), this);
     betsFrame_->setObjectName(QStringLiteral("jcFramesTouzhuHaoma"));
 
@@ -405,14 +420,15 @@ void BetPage::qxButtons_Htouzhu_Click(int index) {
     if (operation == BetOperation::Export) {
         // The pending edit goes first: a refused one ends the export before the dialog.
         grid_->commitPendingEdit();
-        report_->editRefused = showRefusedEditNow();
-        if (!report_->editRefused) in.exportPath = exportPath();
+        viewReport_->editRefused = showRefusedEditNow();
+        if (!viewReport_->editRefused) in.exportPath = exportPath();
     }
     Db& db = context().dbs.main;
     NumberAttributes& attributes = context().attributes;
-    BetOperations ops(db, context().prompt, *report_, [&db, &attributes] { SaveNumberAttributes(db, attributes); });
+    BetOperations ops(db, context().prompt, *progressReport_, *viewReport_,
+                      [&db, &attributes] { SaveNumberAttributes(db, attributes); });
     const OperationResult r = ops.run(operation, in);
-    report_->editRefused = false;
+    viewReport_->editRefused = false;
     // The player takes the written workbook over in the desktop's program for it.
     if (operation == BetOperation::Export && r.ran && !r.failed) openWorkbook(in.exportPath);
 }
