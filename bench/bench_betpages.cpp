@@ -19,9 +19,9 @@
 #include "engine/pages/conditionpage.h"
 #include "history/attributes.h"
 #include "history/window.h"
-#include "platform/prompt.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/grid.h"
+#include "support/scriptedprompt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,7 +175,6 @@ int run(const bench::Args& args) {
             if (t.contains(QStringLiteral("出错")) || t.contains(QStringLiteral("无法"))) throw std::runtime_error(t.toStdString());
         if (generated != 26334) throw std::runtime_error("generation did not give 26334 bets");
         bets.release();
-        dbs.bets.reset();
     }
     pk::Db::closeConnection(QStringLiteral("bench"));
 

@@ -12,11 +12,11 @@
 #include "controls/chrome/timer.h"
 #include "history/shipped.h"
 #include "platform/paths.h"
-#include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/widgets/resources.h"
 #include "core/scramble.h"
 #include "shell/mainwindow.h"
+#include "support/scriptedprompt.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -8,7 +8,7 @@
 #include "history/drawentry.h"
 #include "history/window.h"
 #include "platform/db.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -28,14 +28,14 @@ void fillHistory(pk::Db& db, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("cannot read history file");
     pk::Transaction t(db);
-    QSqlQuery q = db.prepare(QStringLiteral(
+    pk::Query q = db.prepare(QStringLiteral(
         "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"));
     QTextStream in(&f);
     while (!in.atEnd()) {
         const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (p.size() != 6) continue;
         for (int i = 0; i < 6; ++i) q.bindValue(i, p[i].toInt());
-        pk::Db::run(q);
+        q.run();
     }
     t.commit();
 }

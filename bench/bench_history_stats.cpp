@@ -11,7 +11,6 @@
 #include "platform/db.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QVariant>
 #include <stdexcept>
 
@@ -24,7 +23,7 @@ void buildSynthetic(const QString& path, int draws) {
     pk::Db db = pk::Db::openExisting(path, QStringLiteral("bench-synthetic"), pk::mainTables());
     {
         pk::Transaction t(db);
-        QSqlQuery ins = db.prepare(QStringLiteral(
+        pk::Query ins = db.prepare(QStringLiteral(
             "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"));
         QRandomGenerator rng(20180001);
         for (int i = 0; i < draws; ++i) {
@@ -37,7 +36,7 @@ void buildSynthetic(const QString& path, int draws) {
                 taken[static_cast<size_t>(v)] = true;
                 ins.addBindValue(v);
             }
-            pk::Db::run(ins);
+            ins.run();
         }
         t.commit();
     }

@@ -127,7 +127,7 @@ void writeMadeUpHistory(const QString& path, int draws) {
         {
             Transaction t(db);
             db.exec(QStringLiteral("DELETE FROM 历史记录"));
-            QSqlQuery q = db.prepare(QStringLiteral(
+            Query q = db.prepare(QStringLiteral(
                 "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"));
             for (int k = 0; k < draws; ++k) {
                 // 153 draws a year, issues year * 1000 + draw.
@@ -138,7 +138,7 @@ void writeMadeUpHistory(const QString& path, int draws) {
                     std::swap(pool[size_t(i)], pool[size_t(i) + rng.bounded(22 - i)]);
                     q.addBindValue(pool[size_t(i)]);
                 }
-                Db::run(q);
+                q.run();
             }
             t.commit();
         }

@@ -9,6 +9,7 @@
 #include "engine/conditions.h"
 #include "history/window.h"
 #include "platform/db.h"
+#include "support/scriptedprompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -50,7 +50,7 @@ int fixture(const bench::Args& a) {
         pk::Db db = pk::Db::openExisting(out, conn, pk::mainTables());
         pk::Transaction tr(db);
         QRandomGenerator rng(22005);
-        QSqlQuery ins = db.prepare(QStringLiteral(
+        pk::Query ins = db.prepare(QStringLiteral(
             "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,和值,跨度,已完成) VALUES (?,?,?,?,?,?,?,?,'Y')"));
         for (int i = 0; i < draws; ++i) {
             std::array<int, 22> pool{};
@@ -66,9 +66,9 @@ int fixture(const bench::Args& a) {
             for (int v : n) ins.addBindValue(v);
             ins.addBindValue(n[0] + n[1] + n[2] + n[3] + n[4]);
             ins.addBindValue(*std::max_element(n.begin(), n.end()) - *std::min_element(n.begin(), n.end()));
-            pk::Db::run(ins);
+            ins.run();
         }
-        QSqlQuery bet = db.prepare(QStringLiteral(
+        pk::Query bet = db.prepare(QStringLiteral(
             "INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) VALUES (?,?,?,?,?,?,?,?,0)"));
         int id = 0;
         std::array<int, 5> c{1, 2, 3, 4, 5};
@@ -78,7 +78,7 @@ int fixture(const bench::Args& a) {
             bet.addBindValue(id);
             bet.addBindValue(lastIssue + 1);
             for (int v : c) bet.addBindValue(v);
-            pk::Db::run(bet);
+            bet.run();
             // Next five-number combination of 1..22 in ascending order, wrapping round.
             int k = 4;
             while (k >= 0 && c[static_cast<size_t>(k)] == 22 - 4 + k) --k;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/widgetprompt.h"
 #include "shell/mainwindow.h"
+#include "shell/qttranslations.h"
 #include "shell/selftest.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelorapk"));
+    // Before any widget: standard buttons take their texts as they are made.
+    pk::installQtTranslations();
     // The window decides when the program ends: a refused close keeps it running.
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     switch (window.load()) {
     case pk::MainWindow::LoadResult::SecondInstance:
         return 0;
+    case pk::MainWindow::LoadResult::LockUnavailable:
     case pk::MainWindow::LoadResult::Failed:
         return 1;
     case pk::MainWindow::LoadResult::Started:

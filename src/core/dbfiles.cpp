@@ -3,6 +3,7 @@
 #include "core/scramble.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,14 +15,20 @@ const QStringList& JournalSuffixes() {
 }
 
 namespace {
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
 void copyOrThrow(const QString& from, const QString& to) {
-    QFile::remove(to + QStringLiteral(".part"));
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
     // Copy under a temporary name first, so a failed copy never leaves half a database.
-    if (!QFile::copy(from, to + QStringLiteral(".part")))
-        throw DatabaseFileError("cannot copy the database backup");
-    if (!QFile::rename(to + QStringLiteral(".part"), to)) {
-        QFile::remove(to + QStringLiteral(".part"));
-        throw DatabaseFileError("cannot place the restored database");
+    QFile source(from);
+    if (!source.copy(part))
+        throw DatabaseFileError(QStringLiteral("无法复制 %1 到 %2: %3").arg(native(from), native(part), source.errorString()));
+    QFile copied(part);
+    if (!copied.rename(to)) {
+        const QString reason = copied.errorString();
+        QFile::remove(part);
+        throw DatabaseFileError(QStringLiteral("无法替换文件 %1: %2").arg(native(to), reason));
     }
 }
 
@@ -51,9 +58,11 @@ void moveAside(const QString& main, const QString& aside) {
     };
     for (const QString& end : QStringList{QString()} + JournalSuffixes()) {
         if (!end.isEmpty() && !present(main + end)) continue;
-        if (!QFile::rename(main + end, aside + end)) {
+        QFile file(main + end);
+        if (!file.rename(aside + end)) {
+            const QString reason = file.errorString();
             undo();
-            throw DatabaseFileError("cannot move the oversized database aside");
+            throw DatabaseFileError(QStringLiteral("无法把过大的文件 %1 移到 %2: %3").arg(native(main + end), native(aside + end), reason));
         }
         moved << end;
     }
@@ -68,9 +77,11 @@ DatabaseFileCheck EnsureDatabaseFile(const QString& programDir) {
         if (!QFileInfo::exists(backup)) throw BothDatabasesMissing();
         // A journal belongs to the lost file it was written for; replayed into the
         // copy of the backup it would damage it.
-        for (const QString& end : JournalSuffixes())
-            if (present(main + end) && !QFile::remove(main + end))
-                throw DatabaseFileError("cannot remove the journal of the lost database");
+        for (const QString& end : JournalSuffixes()) {
+            QFile journal(main + end);
+            if (present(main + end) && !journal.remove())
+                throw DatabaseFileError(QStringLiteral("无法删除文件 %1: %2").arg(native(main + end), journal.errorString()));
+        }
         copyOrThrow(backup, main);
         r.restored = true;
     }

@@ -18,10 +18,14 @@ class BothDatabasesMissing : public std::runtime_error {
 public:
     BothDatabasesMissing() : std::runtime_error("both database files are missing") {}
 };
-// A file operation failed (copy, rename).
+// A file operation failed (copy, rename, removal): which file, and the system's reason.
 class DatabaseFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseFileError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
 };
 
 struct DatabaseFileCheck {

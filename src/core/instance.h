@@ -22,12 +22,22 @@ public:
     bool held() const { return held_; }
     const QString& path() const { return path_; }
 
+    // After a refused acquire(): true when a running program holds the lock,
+    // false when it could not be made; then `failure()` says why, in the system's words.
+    bool heldByRunningProgram() const { return heldElsewhere_; }
+    const QString& failure() const { return failure_; }
+
     static QString defaultLockPath();
 
 private:
+    bool ownerRuns() const;
+    QString folderProblem() const;
+
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool held_ = false;
+    bool heldElsewhere_ = false;
+    QString failure_;
 };
 
 } // namespace pk

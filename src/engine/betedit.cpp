@@ -27,8 +27,8 @@ BetEdit refused(const QString& why) {
 
 std::array<QVariant, 8> readRow(Db& db, qint64 id, bool* found) {
     std::array<QVariant, 8> row{};
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 序号,总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表 WHERE ID=?"), {id});
-    *found = Db::next(q);
+    Query q = db.exec(QStringLiteral("SELECT 序号,总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表 WHERE ID=?"), {id});
+    *found = q.next();
     for (int c = 0; *found && c < 8; ++c) row[std::size_t(c)] = q.value(c);
     return row;
 }
@@ -83,13 +83,13 @@ BetEdit StoreBetEdit(Db& db, qint64 id, int column, const QString& text) {
 }
 
 void BetGridModel::setSource(Db& db, const QString& sql) {
-    QSqlQuery q = db.exec(sql);
+    Query q = db.exec(sql);
     QStringList names;
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) names << rec.fieldName(c);
     if (names.size() < 9) throw DbError(sql, QStringLiteral("the bet view needs eight columns and the key"));
     std::vector<Row> rows;
-    while (Db::next(q)) {
+    while (q.next()) {
         Row r{};
         for (int c = 0; c < 9; ++c) {
             const QVariant v = q.value(c);

@@ -8,9 +8,9 @@ std::vector<Bet> LoadIssueBets(Db& db, int issue, bool liveOnly) {
                          "FROM 日志表 WHERE 总期数=? AND 过滤标记>=0 ORDER BY ID")
         : QStringLiteral("SELECT ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记,缩水标记,精选标记,买中号码个数 "
                          "FROM 日志表 WHERE 总期数=? ORDER BY ID");
-    QSqlQuery q = db.exec(sql, {issue});
+    Query q = db.exec(sql, {issue});
     std::vector<Bet> out;
-    while (Db::next(q)) {
+    while (q.next()) {
         Bet b;
         b.id = q.value(0).toInt();
         b.seq = q.value(1).toInt();
@@ -26,7 +26,7 @@ std::vector<Bet> LoadIssueBets(Db& db, int issue, bool liveOnly) {
 }
 
 void WriteBetMarks(Db& db, const std::vector<Bet>& bets) {
-    QSqlQuery q = db.prepare(QStringLiteral(
+    Query q = db.prepare(QStringLiteral(
         "UPDATE 日志表 SET 序号=?,过滤标记=?,缩水标记=?,精选标记=?,买中号码个数=? WHERE ID=?"));
     for (const Bet& b : bets) {
         q.bindValue(0, b.seq);
@@ -35,7 +35,7 @@ void WriteBetMarks(Db& db, const std::vector<Bet>& bets) {
         q.bindValue(3, b.pickMark);
         q.bindValue(4, b.hits);
         q.bindValue(5, b.id);
-        Db::run(q);
+        q.run();
     }
 }
 

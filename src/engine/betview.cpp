@@ -4,7 +4,6 @@
 #include "platform/paths.h"
 
 #include <QFile>
-#include <QSqlError>
 #include <xlsxwriter.h>
 
 namespace pk {
@@ -48,7 +47,7 @@ void DeleteBetRecords(Db& db) {
 
 QString ExportBetsToWorkbook(Db& db, const QString& path) {
     if (path.isEmpty()) return QStringLiteral("no target file");
-    QSqlQuery q;
+    Query q;
     try {
         q = db.exec(QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 序号 ASC,ID ASC").arg(kColumns));
     } catch (const DbError& e) {
@@ -66,22 +65,25 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, "sheet1");
     QString failure;
     if (!ws) failure = QStringLiteral("cannot add the worksheet");
-    for (lxw_row_t row = 0; failure.isEmpty() && q.next(); ++row) {
-        for (int c = 0; c < 8; ++c) {
-            const QVariant v = q.value(c);
-            if (v.isNull()) continue;
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            const lxw_error err = ok ? worksheet_write_number(ws, row, static_cast<lxw_col_t>(c), d, nullptr)
-                                     : worksheet_write_string(ws, row, static_cast<lxw_col_t>(c),
-                                                              v.toString().toUtf8().constData(), nullptr);
-            if (err != LXW_NO_ERROR) {
-                failure = QString::fromUtf8(lxw_strerror(err));
-                break;
+    try {
+        for (lxw_row_t row = 0; failure.isEmpty() && q.next(); ++row) {
+            for (int c = 0; c < 8; ++c) {
+                const QVariant v = q.value(c);
+                if (v.isNull()) continue;
+                bool ok = false;
+                const double d = v.toDouble(&ok);
+                const lxw_error err = ok ? worksheet_write_number(ws, row, static_cast<lxw_col_t>(c), d, nullptr)
+                                         : worksheet_write_string(ws, row, static_cast<lxw_col_t>(c),
+                                                                  v.toString().toUtf8().constData(), nullptr);
+                if (err != LXW_NO_ERROR) {
+                    failure = QString::fromUtf8(lxw_strerror(err));
+                    break;
+                }
             }
         }
+    } catch (const DbError& e) {
+        failure = e.message();  // the workbook is still closed below
     }
-    if (failure.isEmpty() && q.lastError().isValid()) failure = q.lastError().text();
     // Closing writes the file: its failure is a failure of the export.
     const lxw_error closed = workbook_close(wb);
     if (failure.isEmpty() && closed != LXW_NO_ERROR) failure = QString::fromUtf8(lxw_strerror(closed));

@@ -33,8 +33,8 @@ bool SetConditionRange(Db& db, int k, qint64 low, qint64 high, bool add) {
 std::array<bool, 1000> LoadAllowedValues(Db& db, int k) {
     std::array<bool, 1000> allowed{};
     const qint64 base = qint64(k) * 1000;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 WHERE 参数>=? AND 参数<?"), {base, base + 1000});
-    while (Db::next(q)) {
+    Query q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 WHERE 参数>=? AND 参数<?"), {base, base + 1000});
+    while (q.next()) {
         const qint64 v = q.value(0).toLongLong() - base;
         if (v >= 0 && v < 1000) allowed[static_cast<size_t>(v)] = IsAllowedCodeValue(q.value(1));
     }

@@ -33,8 +33,8 @@ ConditionInputs SnapshotCondition(Db& db, int condition, int issue) {
             ? QStringLiteral("SELECT 号码,所属区间 FROM 号码特性 ORDER BY rowid")
             : QStringLiteral("SELECT 号码,所属自定义区间 FROM 号码特性 ORDER BY rowid");
         std::array<bool, 23> seen{};
-        QSqlQuery z = db.exec(sql);
-        while (Db::next(z)) {
+        Query z = db.exec(sql);
+        while (z.next()) {
             bool ok = false;
             const int n = z.value(0).toInt(&ok);
             if (!ok || n < 1 || n > 22 || seen[static_cast<size_t>(n)]) continue;
@@ -180,7 +180,7 @@ void FilterRun::write(Progress& progress) {
     // row one integer (ID << 24 | 序号). A row that does not fit the packing goes on its own.
     constexpr int kSeqBits = 24;
     std::map<int, std::vector<qint64>> byMark;
-    std::optional<QSqlQuery> single;
+    std::optional<Query> single;
     const qint64 total = static_cast<qint64>(bets_.size());
     for (size_t i = 0; i < bets_.size(); ++i) {
         const Bet& b = bets_[i];
@@ -193,7 +193,7 @@ void FilterRun::write(Progress& progress) {
         single->bindValue(0, b.seq);
         single->bindValue(1, b.filterMark);
         single->bindValue(2, b.id);
-        Db::run(*single);
+        single->run();
     }
     qint64 written = 0;
     for (const auto& [mark, rows] : byMark) {

@@ -2,7 +2,6 @@
 
 #include "history/betstats.h"
 
-#include <QSqlQuery>
 #include <stdexcept>
 
 namespace pk {
@@ -25,9 +24,9 @@ NumberMarks ReadNumberMarks(const NumberButtons& buttons) {
 void MarkUnlikelyNumbers(Db& db, NumberButtons& buttons, Progress& progress) {
     for (int i = 0; i < kNumberCount; ++i) buttons.setTag(i, kTagOK);
     // Ties by number, so equal chances mark the same numbers every time.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率 ASC, 号码 ASC"));
+    Query q = db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率 ASC, 号码 ASC"));
     QList<int> numbers;
-    while (Db::next(q)) numbers << q.value(0).toInt();
+    while (q.next()) numbers << q.value(0).toInt();
     if (numbers.isEmpty()) return;  // the first read fails: tags stay "OK", colours unchanged
     kill(buttons, numbers[0]);
     if (numbers.size() < 2) return;  // the second read fails: colours unchanged

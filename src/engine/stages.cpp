@@ -251,7 +251,7 @@ void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteF
         // one statement, then write only the kept and undecided ones.
         db.exec(QStringLiteral("UPDATE 日志表 SET 缩水标记=-1 WHERE 总期数=?"), {issue});
         progress.step(0, 0);
-        QSqlQuery q = db.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
+        Query q = db.prepare(QStringLiteral("UPDATE 日志表 SET 序号=?,缩水标记=? WHERE ID=?"));
         int written = 0;
         for (const Bet& b : reduced) {
             if (b.reduceMark < 0) continue;
@@ -259,7 +259,7 @@ void StoreFilterAndReduction(Db& db, int issue, FilterRun* filters, bool deleteF
             q.bindValue(0, b.seq);
             q.bindValue(1, b.reduceMark);
             q.bindValue(2, b.id);
-            Db::run(q);
+            q.run();
         }
     }
     db.exec(QStringLiteral("DELETE FROM 日志表 WHERE 缩水标记<0 AND 总期数=?"), {issue});
@@ -281,8 +281,8 @@ DrawCheckResult CheckBetsAgainstDraw(Db& db, Prompt& prompt, int issue, Progress
         prompt.message(QStringLiteral("没有要核对的号码！请先选号！"), BoxIcon::Information, BoxButtons::Ok, title);
         return {};
     }
-    QSqlQuery draw = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数=?"), {issue});
-    const bool haveDraw = Db::next(draw);
+    Query draw = db.exec(QStringLiteral("SELECT 号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数=?"), {issue});
+    const bool haveDraw = draw.next();
     std::array<int, 23> drawn{};
     for (int c = 0; haveDraw && c < 5; ++c) {
         const int v = draw.value(c).toInt();

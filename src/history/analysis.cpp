@@ -2,8 +2,6 @@
 
 #include "history/betstats.h"
 
-#include <QSqlQuery>
-
 namespace pk {
 
 namespace {
@@ -70,8 +68,8 @@ NumberAnalysis analyse(Db& db, int issue, const SeededRandom& rng) {
     a.textOne = ReferenceListText(QStringLiteral("第%1期好彩1参考").arg(n), a.listOne);
 
     Transaction t(db);
-    QSqlQuery u = db.prepare(QStringLiteral("UPDATE 分析表 SET 期数=?,开出机率=?,最近五期开出次数=?,最近十期开出次数=?,遗漏期数=? "
-                                            "WHERE 号码=?"));
+    Query u = db.prepare(QStringLiteral("UPDATE 分析表 SET 期数=?,开出机率=?,最近五期开出次数=?,最近十期开出次数=?,遗漏期数=? "
+                                        "WHERE 号码=?"));
     for (int i = 1; i <= 22; ++i) {
         const auto k = static_cast<size_t>(i);
         u.addBindValue(n);
@@ -80,7 +78,7 @@ NumberAnalysis analyse(Db& db, int issue, const SeededRandom& rng) {
         u.addBindValue(a.hitsTen[k]);
         u.addBindValue(a.omissions[k]);
         u.addBindValue(i);
-        Db::run(u);
+        u.run();
         if (u.numRowsAffected() < 1) {
             a.outcome = NumberAnalysis::Outcome::BrokenTable;
             a.message = QStringLiteral("分析表中缺少号码%1的记录,无法保存分析结果!").arg(i, 2, 10, QLatin1Char('0'));

@@ -2,7 +2,6 @@
 
 #include "history/caipiao.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 #include <vector>
 
@@ -15,7 +14,7 @@ struct StoredDraw {
     BetNumbers numbers{};
 };
 
-StoredDraw readDraw(const QSqlQuery& q) {
+StoredDraw readDraw(const Query& q) {
     StoredDraw d;
     d.issue = q.value(0).toInt();
     for (int c = 0; c < 5; ++c) d.numbers[static_cast<size_t>(c)] = q.value(c + 1).toInt();  // NULL reads 0
@@ -25,8 +24,8 @@ StoredDraw readDraw(const QSqlQuery& q) {
 // Every stored draw, ascending by issue. The windows of all draws are taken from this one read.
 std::vector<StoredDraw> readAllDraws(Db& db) {
     std::vector<StoredDraw> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 ORDER BY 总期数 ASC"));
-    while (Db::next(q)) out.push_back(readDraw(q));
+    Query q = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 ORDER BY 总期数 ASC"));
+    while (q.next()) out.push_back(readDraw(q));
     return out;
 }
 
@@ -34,16 +33,16 @@ std::vector<StoredDraw> readAllDraws(Db& db) {
 // `first` that their windows need; `begin` receives the index of the first draw of the range.
 std::vector<StoredDraw> readDrawsFor(Db& db, int first, int last, size_t& begin) {
     std::vector<StoredDraw> out;
-    QSqlQuery before = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
-                                              "WHERE 总期数<? ORDER BY 总期数 DESC LIMIT 9"),
-                               {first});
-    while (Db::next(before)) out.push_back(readDraw(before));
+    Query before = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
+                                          "WHERE 总期数<? ORDER BY 总期数 DESC LIMIT 9"),
+                           {first});
+    while (before.next()) out.push_back(readDraw(before));
     std::reverse(out.begin(), out.end());
     begin = out.size();
-    QSqlQuery range = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
-                                             "WHERE 总期数>=? AND 总期数<=? ORDER BY 总期数 ASC"),
-                              {first, last});
-    while (Db::next(range)) out.push_back(readDraw(range));
+    Query range = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
+                                         "WHERE 总期数>=? AND 总期数<=? ORDER BY 总期数 ASC"),
+                          {first, last});
+    while (range.next()) out.push_back(readDraw(range));
     return out;
 }
 
@@ -86,11 +85,11 @@ bool validLetters(const NumberAttributes& a) {
 } // namespace
 
 bool LoadNumberAttributes(Db& db, NumberAttributes& attributes) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 号码,所属区间,所属自定义区间 FROM 号码特性"));
+    Query q = db.exec(QStringLiteral("SELECT 号码,所属区间,所属自定义区间 FROM 号码特性"));
     NumberAttributes read;
     int rows = 0;
     std::array<bool, 23> seen{};
-    while (Db::next(q)) {
+    while (q.next()) {
         ++rows;
         const int n = q.value(0).toInt();
         if (n < 1 || n > 22 || seen[static_cast<size_t>(n)]) continue;
@@ -113,12 +112,12 @@ bool SaveNumberAttributes(Db& db, const NumberAttributes& attributes) {
     try {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 号码特性"), {}, 0).toInt() < 22) return false;
         Transaction t(db);
-        QSqlQuery u = db.prepare(QStringLiteral("UPDATE 号码特性 SET 所属区间=?,所属自定义区间=? WHERE 号码=?"));
+        Query u = db.prepare(QStringLiteral("UPDATE 号码特性 SET 所属区间=?,所属自定义区间=? WHERE 号码=?"));
         for (int n = 1; n <= 22; ++n) {
             u.addBindValue(attributes.zone[static_cast<size_t>(n)]);
             u.addBindValue(attributes.customZone[static_cast<size_t>(n)]);
             u.addBindValue(n);
-            Db::run(u);
+            u.run();
             if (u.numRowsAffected() < 1) return false;  // a number without its row: roll back
         }
         t.commit();
@@ -138,7 +137,7 @@ void ComputeDrawStatistics(Db& db, const NumberAttributes& zones, int first, int
     for (size_t i = begin; i < end; ++i) checkNumbers(draws[i]);
 
     Transaction t(db);
-    QSqlQuery u = db.prepare(QStringLiteral(
+    Query u = db.prepare(QStringLiteral(
         "UPDATE 历史记录 SET 和值=?,跨度=?,奇数=?,AC值=?,邻号=?,重号=?,温度值=?,连号=?,"
         "区间A=?,区间B=?,区间C=?,区间D=?,自定义区间I=?,自定义区间II=?,自定义区间III=?,已完成='Y' "
         "WHERE 总期数=?"));
@@ -170,7 +169,7 @@ void ComputeDrawStatistics(Db& db, const NumberAttributes& zones, int first, int
         u.addBindValue(letterCount(d.numbers, attributes.customZone, QLatin1Char('B')));
         u.addBindValue(letterCount(d.numbers, attributes.customZone, QLatin1Char('C')));
         u.addBindValue(d.issue);
-        Db::run(u);
+        u.run();
         const qint64 done = static_cast<qint64>(i - begin + 1);
         progress.step(done, total);
         if (progress.stopRequested()) break;  // keep what was computed so far
@@ -186,7 +185,7 @@ void RecountCustomZones(Db& db, const NumberAttributes& zones, Progress& progres
     for (const StoredDraw& d : draws) checkNumbers(d);
     Transaction t(db);
     SaveNumberAttributes(db, attributes);  // its own savepoint; a refusal leaves the table as it was
-    QSqlQuery u = db.prepare(QStringLiteral(
+    Query u = db.prepare(QStringLiteral(
         "UPDATE 历史记录 SET 自定义区间I=?,自定义区间II=?,自定义区间III=? WHERE 总期数=?"));
     const qint64 total = static_cast<qint64>(draws.size());
     qint64 done = 0;
@@ -195,7 +194,7 @@ void RecountCustomZones(Db& db, const NumberAttributes& zones, Progress& progres
         u.addBindValue(letterCount(d.numbers, attributes.customZone, QLatin1Char('B')));
         u.addBindValue(letterCount(d.numbers, attributes.customZone, QLatin1Char('C')));
         u.addBindValue(d.issue);
-        Db::run(u);
+        u.run();
         progress.step(++done, total);
         if (progress.stopRequested()) break;
     }

@@ -1,6 +1,5 @@
 #include "history/chartdata.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace pk {
@@ -116,10 +115,10 @@ namespace {
 template <class Enough>
 std::vector<ChartDraw> loadLatest(Db& db, Enough enough) {
     std::vector<ChartDraw> out;
-    QSqlQuery q = db.exec(QStringLiteral(
+    Query q = db.exec(QStringLiteral(
         "SELECT 总期数,号码1,号码2,号码3,号码4,号码5,和值,跨度,奇数,AC值,邻号,重号,温度值,连号,"
         "区间A,区间B,区间C,区间D,自定义区间I,自定义区间II,自定义区间III FROM 历史记录 ORDER BY 总期数 DESC"));
-    while (!enough(out) && Db::next(q)) {
+    while (!enough(out) && q.next()) {
         ChartDraw d;
         d.issue = q.value(0).toInt();
         for (int c = 0; c < 5; ++c) d.numbers[static_cast<size_t>(c)] = q.value(1 + c).toInt();
@@ -159,10 +158,10 @@ ChartData DrawChart(Db& db, const NumberAttributes& attributes, int option) {
         // The 51 latest draws: the window the line charts take their 50 draws from.
         int start = 0, latest = 0;  // NULL (no draw) reads 0
         {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT MIN(总期数),MAX(总期数) FROM "
-                                                 "(SELECT 总期数 FROM 历史记录 ORDER BY 总期数 DESC LIMIT ?)"),
-                                  {kChartDraws + 1});
-            if (Db::next(q)) {
+            Query q = db.exec(QStringLiteral("SELECT MIN(总期数),MAX(总期数) FROM "
+                                             "(SELECT 总期数 FROM 历史记录 ORDER BY 总期数 DESC LIMIT ?)"),
+                              {kChartDraws + 1});
+            if (q.next()) {
                 start = q.value(0).toInt();
                 latest = q.value(1).toInt();
             }

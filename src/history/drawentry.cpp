@@ -64,7 +64,7 @@ bool DrawBatch::add(int issue, const DrawNumbers& numbers, QString* error) {
         Transaction one(db_);
         upsert_.addBindValue(issue);
         for (int n : numbers) upsert_.addBindValue(n);
-        Db::run(upsert_);
+        upsert_.run();
         one.commit();
     } catch (const DbError& e) {
         if (error) *error = e.message();

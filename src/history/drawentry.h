@@ -56,7 +56,7 @@ private:
     Db& db_;
     const NumberAttributes attributes_;  // a copy: events pumped meanwhile may edit the zones
     Transaction transaction_;
-    QSqlQuery upsert_;
+    Query upsert_;
     int first_ = INT_MAX;
     int written_ = 0;
 };

@@ -13,10 +13,8 @@ void OpenDatabases(Databases& out, const QString& programDir) {
         out.history = std::make_unique<GridModel>();
         out.history->setSource(out.main, QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数 ASC"));
         out.analysis = std::make_unique<GridModel>();
-        out.analysis->setSource(out.main, QStringLiteral("select * from 分析表"));
-        // The full view of the bets, until the bet view picks its own.
-        out.bets = std::make_unique<GridModel>();
-        out.bets->setSource(out.main, QStringLiteral("SELECT * FROM 日志表 ORDER BY 总期数, 序号, ID"));
+        // The rows in their stored order, one per number; a header click re-sorts them.
+        out.analysis->setSource(out.main, QStringLiteral("select * from 分析表 order by rowid"));
 
         out.distributionPath = CreateDistributionDatabase();
         out.distribution = Db::openExisting(out.distributionPath, kDistributionConnection, {QStringLiteral("号码分布")});
@@ -31,7 +29,6 @@ void CloseDatabases(Databases& dbs) {
     // The models hold queries on the main connection: they go first.
     dbs.history.reset();
     dbs.analysis.reset();
-    dbs.bets.reset();
     dbs.main = Db();
     dbs.distribution = Db();
     Db::closeConnection(kMainConnection);

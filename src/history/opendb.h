@@ -1,6 +1,6 @@
 #pragma once
-// Opening the databases at start-up: the main connection, the three query models
-// that feed the grids (all on the main connection), and the distribution database.
+// Opening the databases at start-up: the main connection, the query models of the
+// history and analysis grids (on the main connection), and the distribution database.
 
 #include "platform/db.h"
 #include "platform/gridmodel.h"
@@ -16,10 +16,10 @@ struct Databases {
     Db main;
     Db distribution;
     QString distributionPath;
-    // The data controls: history (record view), analysis, bets.
+    // The data controls: history (record view), analysis. The bet grid's model is
+    // the bet page's own (BetGridModel).
     std::unique_ptr<GridModel> history;
     std::unique_ptr<GridModel> analysis;
-    std::unique_ptr<GridModel> bets;
 };
 
 // Opens everything in order; throws DbError or UpkeepError on the first failure,

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 #include <cerrno>
 #include <memory>
@@ -80,8 +79,8 @@ void checkDatabase(const QString& path) {
     QString problem;
     try {
         Db db = Db::openExisting(path, conn, mainTables());
-        QSqlQuery q = db.exec(QStringLiteral("PRAGMA quick_check"));
-        const QString verdict = Db::next(q) ? q.value(0).toString() : QString();
+        Query q = db.exec(QStringLiteral("PRAGMA quick_check"));
+        const QString verdict = q.next() ? q.value(0).toString() : QString();
         if (verdict != QStringLiteral("ok")) problem = verdict.isEmpty() ? QStringLiteral("检查无结果") : verdict;
     } catch (const DbError& e) {
         problem = e.message();
@@ -220,8 +219,8 @@ QString CreateDistributionDatabase() {
 
 bool RebuildNumberDistribution(Db& main, Db& distribution) {
     try {
-        QSqlQuery src = main.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
-                                                 "WHERE 已完成='Y' ORDER BY 总期数 ASC"));
+        Query src = main.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 "
+                                             "WHERE 已完成='Y' ORDER BY 总期数 ASC"));
         Transaction t(distribution);
         distribution.exec(QStringLiteral("DELETE FROM 号码分布"));
         // Each row binds its issue and five numbers only; SQLite fills the column of
@@ -231,9 +230,9 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
         sql += QStringLiteral(",ID) SELECT issue");
         for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",CASE WHEN %1 IN (n1,n2,n3,n4,n5) THEN '%1' END").arg(n);
         sql += QStringLiteral(",id FROM (SELECT ? AS issue,? AS n1,? AS n2,? AS n3,? AS n4,? AS n5,? AS id)");
-        QSqlQuery ins = distribution.prepare(sql);
+        Query ins = distribution.prepare(sql);
         const QVariant none(QMetaType(QMetaType::Int));
-        while (Db::next(src)) {
+        while (src.next()) {
             const QVariant issue = src.value(0);
             ins.addBindValue(issue.toString());
             for (int c = 1; c <= 5; ++c) {
@@ -244,7 +243,7 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
                 ins.addBindValue(ok && n >= 1 && n <= 22 ? QVariant(n) : none);
             }
             ins.addBindValue(issue.toInt());
-            Db::run(ins);
+            ins.run();
         }
         t.commit();
         return true;

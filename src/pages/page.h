@@ -38,6 +38,9 @@ struct PageContext {
     // Hands any pending edit of the history grid to its model; set by the history
     // page, called before anything reads 历史记录 on another page's behalf.
     std::function<void()> commitHistoryEdit{};
+    // Shows the history grid's current view again, read anew, with the latest draw
+    // current; set by the history page, called after another page rewrote 历史记录.
+    std::function<void()> showHistoryAgain{};
     // The 分析... button: analyses the next issue and shows the number overview;
     // set by whoever owns the overview window.
     std::function<void()> showNumberAnalysis{};

@@ -144,42 +144,52 @@ void Db::closeConnection(const QString& connectionName) {
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-QSqlQuery Db::prepare(const QString& sql) {
+Query Db::prepare(const QString& sql) {
     sqlite3* h = rawHandle(db_.driver());
     refuseIfBroken(h, sql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(h, sql, errorText(q.lastError()));
-    return q;
+    return Query(std::move(q));
 }
 
-void Db::run(QSqlQuery& q) {
-    sqlite3* h = rawHandle(q.driver());
-    refuseIfBroken(h, q.lastQuery());
-    if (!q.exec()) fail(h, q.lastQuery(), errorText(q.lastError()));
+void Query::run() {
+    sqlite3* h = rawHandle(q_.driver());
+    refuseIfBroken(h, q_.lastQuery());
+    if (!q_.exec()) fail(h, q_.lastQuery(), errorText(q_.lastError()));
 }
 
-bool Db::next(QSqlQuery& q) {
-    sqlite3* h = states().isEmpty() ? nullptr : rawHandle(q.driver());
-    refuseIfBroken(h, q.lastQuery());
-    if (q.next()) return true;
-    if (q.lastError().isValid()) fail(h, q.lastQuery(), errorText(q.lastError()));
+bool Query::next() {
+    sqlite3* h = states().isEmpty() ? nullptr : rawHandle(q_.driver());
+    refuseIfBroken(h, q_.lastQuery());
+    if (q_.next()) return true;
+    if (q_.lastError().isValid()) fail(h, q_.lastQuery(), errorText(q_.lastError()));
     return false;
 }
 
-QSqlQuery Db::exec(const QString& sql, std::initializer_list<QVariant> binds) { return exec(sql, QVariantList(binds)); }
+Query Db::exec(const QString& sql, std::initializer_list<QVariant> binds) { return exec(sql, QVariantList(binds)); }
 
-QSqlQuery Db::exec(const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = prepare(sql);
+Query Db::exec(const QString& sql, const QVariantList& binds) {
+    Query q = prepare(sql);
     for (const QVariant& v : binds) q.addBindValue(v);
-    run(q);
+    q.run();
     return q;
 }
 
 QVariant Db::scalar(const QString& sql, std::initializer_list<QVariant> binds, const QVariant& fallback) {
-    QSqlQuery q = exec(sql, binds);
-    if (!next(q) || q.value(0).isNull()) return fallback;
+    Query q = exec(sql, binds);
+    if (!q.next() || q.value(0).isNull()) return fallback;
     return q.value(0);
+}
+
+QSqlQuery Db::modelQuery(const QString& sql, const QVariantList& binds) {
+    sqlite3* h = rawHandle(db_.driver());
+    refuseIfBroken(h, sql);
+    QSqlQuery q(db_);
+    if (!q.prepare(sql)) fail(h, sql, errorText(q.lastError()));
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) fail(h, sql, errorText(q.lastError()));
+    return q;
 }
 
 bool Db::hasTable(const QString& name) {
@@ -193,11 +203,11 @@ QStringList Db::columns(const QString& table) {
     return out;
 }
 
-Transaction::Transaction(Db& db) : db_(db), handle_(rawHandle(db.handle().driver())) {
+Transaction::Transaction(Db& db) : db_(db), handle_(rawHandle(db.db_.driver())) {
     TransactionState& s = states()[handle_];
     if (s.depth == 0) {
-        if (!db_.handle().transaction()) {
-            const QString msg = errorText(db_.handle().lastError());
+        if (!db_.db_.transaction()) {
+            const QString msg = errorText(db_.db_.lastError());
             states().remove(handle_);
             throw DbError(QStringLiteral("BEGIN"), msg);
         }
@@ -225,9 +235,9 @@ Transaction::~Transaction() {
     leave();
     if (gone) return;  // SQLite has undone it already
     if (level_ == 1) {
-        db_.handle().rollback();
+        db_.db_.rollback();
     } else {
-        QSqlQuery q(db_.handle());
+        QSqlQuery q(db_.db_);
         q.exec(QStringLiteral("ROLLBACK TO pk%1").arg(level_ - 1));
         q.exec(QStringLiteral("RELEASE pk%1").arg(level_ - 1));
     }
@@ -246,15 +256,15 @@ void Transaction::commit() {
         db_.exec(QStringLiteral("RELEASE pk%1").arg(level_ - 1));
         return;
     }
-    if (!db_.handle().commit()) {
-        QString msg = errorText(db_.handle().lastError());
-        if (!outsideTransaction(handle_)) db_.handle().rollback();
+    if (!db_.db_.commit()) {
+        QString msg = errorText(db_.db_.lastError());
+        if (!outsideTransaction(handle_)) db_.db_.rollback();
         throw DbError(QStringLiteral("COMMIT"), msg);
     }
 }
 
 bool Transaction::broken(const Db& db) {
-    const TransactionState* s = stateOf(rawHandle(db.handle().driver()));
+    const TransactionState* s = stateOf(rawHandle(db.db_.driver()));
     return s && s->broken;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
@@ -24,6 +25,37 @@ private:
     QString message_;
 };
 
+// One statement on a Db connection and the cursor over its rows, made by
+// Db::exec (run at once) or Db::prepare (bound and run by the caller, as often
+// as needed). next() throws DbError on a failed step, so a read error is never
+// taken for the end of the rows.
+class Query {
+public:
+    Query() = default;
+
+    // Values by position (from 0), or appended in order.
+    void bindValue(int position, const QVariant& value) { q_.bindValue(position, value); }
+    void addBindValue(const QVariant& value) { q_.addBindValue(value); }
+    // Runs the statement with the values bound; throws DbError.
+    void run();
+    // Moves to the next row: false after the last one. A failed step throws DbError.
+    bool next();
+
+    QVariant value(int column) const { return q_.value(column); }
+    // The result's columns, with the values of the current row.
+    QSqlRecord record() const { return q_.record(); }
+    int numRowsAffected() const { return q_.numRowsAffected(); }
+    QVariant lastInsertId() const { return q_.lastInsertId(); }
+    // Lets go of the result (and its read lock); the statement can run again.
+    void finish() { q_.finish(); }
+
+private:
+    friend class Db;
+    explicit Query(QSqlQuery q) : q_(std::move(q)) {}
+
+    QSqlQuery q_;
+};
+
 class Db {
 public:
     Db() = default;
@@ -40,28 +72,29 @@ public:
     static void closeConnection(const QString& connectionName);
 
     bool isOpen() const { return db_.isValid() && db_.isOpen(); }
-    QSqlDatabase& handle() { return db_; }
-    const QSqlDatabase& handle() const { return db_; }
+    QString connectionName() const { return db_.connectionName(); }
     QString path() const { return db_.databaseName(); }
 
     // Prepares and runs one statement with positional bound values; throws DbError.
-    QSqlQuery exec(const QString& sql, std::initializer_list<QVariant> binds = {});
-    QSqlQuery exec(const QString& sql, const QVariantList& binds);
-    // Prepares a statement for repeated execution with different binds.
-    QSqlQuery prepare(const QString& sql);
-    // Runs a query made by prepare() after binding; throws DbError.
-    static void run(QSqlQuery& q);
-    // Moves to the next row: false after the last one. A failed step throws
-    // DbError, so a read error is never taken for the end of the rows.
-    static bool next(QSqlQuery& q);
+    Query exec(const QString& sql, std::initializer_list<QVariant> binds = {});
+    Query exec(const QString& sql, const QVariantList& binds);
+    // Prepares a statement for repeated execution with different binds; throws DbError.
+    Query prepare(const QString& sql);
     // First column of the first row, or `fallback` when there is no row / it is NULL.
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> binds = {},
                     const QVariant& fallback = {});
+
+    // The statement of a Qt query model, run with its bound values; throws DbError.
+    // Scrollable, as the model needs; the model steps it itself, so its owner checks
+    // the query's error once the rows are fetched (GridModel does).
+    QSqlQuery modelQuery(const QString& sql, const QVariantList& binds = {});
 
     bool hasTable(const QString& name);
     QStringList columns(const QString& table);
 
 private:
+    friend class Transaction;
+
     QSqlDatabase db_;
 };
 

@@ -5,10 +5,10 @@
 namespace pk {
 
 void GridModel::setSource(Db& db, const QString& sql, const QVariantList& binds) {
-    QSqlDatabase oldDb = db_;
+    Db oldDb = db_;
     QString oldSql = sql_;
     QVariantList oldBinds = binds_;
-    db_ = db.handle();
+    db_ = db;
     sql_ = sql;
     binds_ = binds;
     try {
@@ -27,12 +27,7 @@ void GridModel::refresh() {
 }
 
 void GridModel::load() {
-    // The model needs a scrollable query; Db::prepare gives forward-only ones.
-    QSqlQuery q(db_);
-    if (!q.prepare(sql_)) throw DbError(sql_, q.lastError().text());
-    for (const QVariant& v : binds_) q.addBindValue(v);
-    if (!q.exec()) throw DbError(sql_, q.lastError().text());
-    setQuery(std::move(q));
+    setQuery(db_.modelQuery(sql_, binds_));
     if (lastError().isValid()) throw DbError(sql_, lastError().text());
     // Every row now: a statement left half-read would keep the file's read lock.
     while (canFetchMore()) fetchMore();

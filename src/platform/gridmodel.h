@@ -24,7 +24,7 @@ public:
 private:
     void load();
 
-    QSqlDatabase db_;
+    Db db_;
     QString sql_;
     QVariantList binds_;
 };

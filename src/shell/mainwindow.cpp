@@ -23,18 +23,27 @@
 #include "shell/prizepage.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 
 namespace pk {
 
+Q_LOGGING_CATEGORY(lcStartup, "pk.startup")
+
 namespace {
 // A start-up step failed in a way that has already been reported.
 struct StartupAbort {};
 } // namespace
+
+QString lockFailureMessage(const QString& lockPath, const QString& reason) {
+    return QStringLiteral("无法建立锁文件 %1：%2\r\n无法确认程序是否已经在运行，即将退出！")
+        .arg(QDir::toNativeSeparators(lockPath), reason);
+}
 
 MainWindow::MainWindow(Prompt& prompt, MainWindowOptions options)
     : prompt_(prompt),
@@ -134,10 +143,16 @@ MainWindow::LoadResult MainWindow::load() {
 
         step(3);
         if (!instance_.acquire()) {
-            prompt_.message(stored::singleInstanceMessage());
             // Nothing was opened: the unload writes nothing.
             unloaded_ = true;
-            return LoadResult::SecondInstance;
+            if (instance_.heldByRunningProgram()) {
+                prompt_.message(stored::singleInstanceMessage());
+                return LoadResult::SecondInstance;
+            }
+            const QString text = lockFailureMessage(instance_.path(), instance_.failure());
+            qCWarning(lcStartup).noquote() << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            prompt_.message(text);
+            return LoadResult::LockUnavailable;
         }
 
         step(4);
@@ -211,16 +226,31 @@ MainWindow::LoadResult MainWindow::load() {
         delete splash_;
         started_ = true;
         return LoadResult::Started;
+    } catch (const StartupAbort&) {
+        failStartup({});
+    } catch (const UpkeepError& e) {
+        failStartup(e.message());
+    } catch (const DatabaseFileError& e) {
+        failStartup(e.message());
+    } catch (const DbError& e) {
+        failStartup(e.message());
+    } catch (const std::exception& e) {
+        // A fault of the program itself: its words are for the log, not for the player.
+        qCWarning(lcStartup).noquote() << QStringLiteral("启动失败:") << QString::fromUtf8(e.what());
+        failStartup({});
     } catch (...) {
-        failStartup();
-        return LoadResult::Failed;
+        failStartup({});
     }
+    return LoadResult::Failed;
 }
 
-void MainWindow::failStartup() {
+void MainWindow::failStartup(const QString& reason) {
     startupFailed_ = true;
     if (splash_) splash_->hide();
-    prompt_.message(kStartupFailure);
+    // The fixed text first; the reason beside it, so that a sound database is not
+    // taken for a damaged one when only a copy or a folder failed.
+    if (!reason.isEmpty()) qCWarning(lcStartup).noquote() << kStartupFailure << reason;
+    prompt_.message(reason.isEmpty() ? kStartupFailure : kStartupFailure + QStringLiteral("\r\n") + reason);
     delete splash_;
     window_->hide();
     // The unload runs, but with a failed start-up it writes nothing.
@@ -256,6 +286,8 @@ void MainWindow::SetupCaptionSkin() {
     skin.setMenuFont(menuFont);
     skin.Attach(window_, QImage(QStringLiteral(":/assets/caption.png")), QImage(QStringLiteral(":/assets/border.png")), 19, 20,
                 90, 140, 240, 400);
+    // Smaller, the caption buttons would leave the window.
+    window_->setMinimumSize(skin.minimumWindowSize());
     QPalette pal = window_->palette();
     pal.setColor(QPalette::Window, QColor(207, 203, 207));
     window_->setPalette(pal);

@@ -40,6 +40,8 @@ class AboutPage;
 class NumberOverview;
 
 inline const QString kStartupFailure = QStringLiteral("文件已损坏无法加载,即将退出！");
+// The single-instance lock could not be made: no other instance is known to run.
+QString lockFailureMessage(const QString& lockPath, const QString& reason);
 inline const QString kCloseRefused = QStringLiteral("号码运算正在进行中，退出之前请先停止正在进行的操作！");
 inline constexpr int kLockLimit = 143165576;
 
@@ -56,7 +58,8 @@ struct MainWindowOptions {
 class MainWindow : public QObject {
     Q_OBJECT
 public:
-    enum class LoadResult { Started, SecondInstance, Failed };
+    // LockUnavailable: the single-instance lock could not be made; nothing was touched.
+    enum class LoadResult { Started, SecondInstance, LockUnavailable, Failed };
 
     MainWindow(Prompt& prompt, MainWindowOptions options = {});
     ~MainWindow() override;
@@ -109,7 +112,8 @@ protected:
 private:
     void buildWindow();
     void step(int n);
-    void failStartup();
+    // `reason`: the failing step's own words, shown as a second line; empty: none.
+    void failStartup(const QString& reason);
     void InitMainControls();
     void SetupCaptionSkin();
     // The unload handler: false keeps the window.

@@ -1,13 +1,21 @@
 #include "shell/selftest.h"
 
 #include "controls/chrome/chromewindow.h"
+#include "engine/betoperations.h"
+#include "engine/pages/betpage.h"
 #include "shell/mainwindow.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -86,9 +94,37 @@ void SelfTest::waitGo() {
     visit(0);
 }
 
+QStringList SelfTest::dialogTexts(const QWidget& dialog) {
+    QStringList lines;
+    auto add = [&lines](const char* kind, const QString& text) {
+        if (!text.isEmpty()) lines << QString::fromLatin1(kind) + QLatin1Char('\t') + text;
+    };
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->isVisibleTo(&dialog)) add("label", l->text());
+    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&dialog)) continue;
+        add("button", b->text());
+        add("tip", b->toolTip());
+    }
+    for (const QHeaderView* h : dialog.findChildren<QHeaderView*>()) {
+        if (!h->isVisibleTo(&dialog) || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i)) add("header", h->model()->headerData(i, h->orientation()).toString());
+    }
+    // The other places of a file dialog are folder names, not texts of its own.
+    if (const auto* files = dialog.findChild<QFileSystemModel*>()) {
+        const QString computer = files->myComputer().toString();
+        for (const QListView* v : dialog.findChildren<QListView*>(QStringLiteral("sidebar"))) {
+            for (int r = 0; v->isVisibleTo(&dialog) && v->model() && r < v->model()->rowCount(); ++r)
+                if (v->model()->index(r, 0).data().toString() == computer) add("place", computer);
+        }
+    }
+    return lines;
+}
+
 void SelfTest::visit(int at) {
     if (at >= order_.size()) {
-        finish();
+        exportDialog();
         return;
     }
     const int page = order_[at];
@@ -105,6 +141,41 @@ void SelfTest::visit(int at) {
               QStringLiteral("%1 shown=%2 option=%3\n").arg(page).arg(window_.shownPage()).arg(window_.selectedOption()),
               true);
         visit(at + 1);
+    });
+}
+
+void SelfTest::exportDialog() {
+    window_.selectPage(page::BetPage);
+    exporting_ = true;
+    waiting_.restart();
+    QTimer::singleShot(0, this, &SelfTest::catchExportDialog);
+    // Returns once the dialog is closed.
+    window_.betPage()->qxButtons_Htouzhu_Click(int(BetOperation::Export));
+    exporting_ = false;
+    if (!gaveUp_) finish();
+}
+
+void SelfTest::catchExportDialog() {
+    if (!exporting_) return;
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QWindow* w = dialog ? dialog->windowHandle() : nullptr;
+    if (!w || !w->isExposed()) {
+        if (outOfPatience("the save dialog"))
+            gaveUp_ = true;
+        else
+            QTimer::singleShot(10, this, &SelfTest::catchExportDialog);
+        return;
+    }
+    dialog->repaint();
+    QTimer::singleShot(0, this, [this, dialog = QPointer<QFileDialog>(dialog)] {
+        if (!dialog) return;
+        QPixmap shot;
+        if (QScreen* s = dialog->screen()) shot = s->grabWindow(0);
+        if (shot.isNull()) shot = dialog->grab();
+        shot.save(dir_ + QStringLiteral("/export-dialog.png"));
+        write(QStringLiteral("export-dialog.txt"), dialogTexts(*dialog).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        // Cancelled: nothing is exported.
+        dialog->reject();
     });
 }
 

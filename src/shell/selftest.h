@@ -2,8 +2,9 @@
 // The program's own check, run when PELORAPK_SELFTEST names a folder: messages
 // are written to prompts.txt instead of shown, outside targets to opened.txt; once
 // the main window is up the program reports "shown ms=..." on standard output,
-// visits every page taking a screenshot of each (page-<i>.png), closes itself and
-// writes result.txt. PELORAPK_SELFTEST_SHOTS=0 closes right after showing;
+// visits every page taking a screenshot of each (page-<i>.png), opens the export's
+// save dialog (its screenshot export-dialog.png, its texts export-dialog.txt) and
+// cancels it, closes itself and writes result.txt. PELORAPK_SELFTEST_SHOTS=0 closes right after showing;
 // PELORAPK_SELFTEST_WAIT=file waits for that file to appear before the visits.
 // Neither wait is endless: after PELORAPK_SELFTEST_PATIENCE_MS (60000 by default)
 // without the window shown or the file, it writes result.txt and exits with 3,
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace pk {
 
@@ -38,10 +40,17 @@ public:
     static QString folder();  // the folder named by the environment, or empty
     void start();
 
+    // What a dialog says to the player, one "kind<TAB>text" line each: the texts of
+    // its labels and buttons, the tips of its buttons, its column headers and, in
+    // a file dialog, its place for the whole computer. Only what it shows.
+    static QStringList dialogTexts(const QWidget& dialog);
+
 private:
     void waitShown();
     void waitGo();
     void visit(int index);
+    void exportDialog();
+    void catchExportDialog();
     void finish();
     bool outOfPatience(const char* what);
     void write(const QString& name, const QString& text, bool append = false);
@@ -54,6 +63,8 @@ private:
     QString waitFile_;
     bool shots_ = true;
     QList<int> order_;
+    bool exporting_ = false;  // the export's save dialog is awaited
+    bool gaveUp_ = false;
 };
 
 } // namespace pk

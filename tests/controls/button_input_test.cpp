@@ -237,6 +237,32 @@ private slots:
         QVERIFY(b->findChild<QTimer*>() && !b->findChild<QTimer*>()->isActive());
     }
 
+    // A button disabled under the cursor is under it no more: its hot look ends at the
+    // next tick of the hover timer, with MouseOnButton(false); enabled again, the next
+    // move over it starts the hover anew.
+    void disabledUnderTheCursorLosesItsHotLook() {
+        QxButton* b = add(10);
+        QxButton* twin = add(50);  // the same button, never hovered
+        for (QxButton* x : {b, twin}) x->setHoverBackColor(0x000000FF);
+        Recorder r(b);
+        test::hover(b);
+        QCOMPARE(r.take(), QStringLiteral("MouseOnButton 1"));
+        QVERIFY(test::shown(b) != test::shown(twin));
+        b->setEnabled(false);
+        twin->setEnabled(false);
+        QVERIFY(test::shown(b) != test::shown(twin));  // still hot until the timer looks
+        QElapsedTimer t;
+        t.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!r.log.isEmpty(), 1000);
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(r.take(), QStringLiteral("MouseOnButton 0"));
+        QCOMPARE(test::shown(b), test::shown(twin));
+        QVERIFY(!b->findChild<QTimer*>()->isActive());
+        b->setEnabled(true);
+        test::hover(b, QPoint(20, 12));
+        QCOMPARE(r.take(), QStringLiteral("MouseOnButton 1"));
+    }
+
     // Leaving with the button held ends the pressed look at the next tick;
     // coming back brings it again; releasing outside is no click.
     void leavingWhilePressed() {

@@ -5,7 +5,7 @@
 #include "support/buttonfixture.h"
 
 #include "controls/button/formdescription.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 #include "platform/widgets/resources.h"
 
 #include <QJsonDocument>

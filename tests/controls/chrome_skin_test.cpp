@@ -220,6 +220,44 @@ private slots:
         QCOMPARE(s.window->hitTest(QPoint(42, 20)), int(HTCAPTION));
     }
 
+    // The least window size the skin asks for holds the icon zone, every button the style
+    // shows and the frame; one pixel narrower, a part would leave the window. Wider ones,
+    // narrow caption or not, keep them inside too.
+    void theLeastSizeHoldsTheCaptionParts_data() {
+        QTest::addColumn<quint32>("style");
+        const quint32 all = ChromeWindow::kOverlapped;
+        QTest::newRow("all three") << all;
+        QTest::newRow("no maximise box") << (all & ~ChromeWindow::WS_MAXIMIZEBOX);
+        QTest::newRow("no close box") << (all & ~ChromeWindow::WS_SYSMENU);
+        QTest::newRow("no buttons") << quint32(ChromeWindow::WS_THICKFRAME);
+    }
+    void theLeastSizeHoldsTheCaptionParts() {
+        QFETCH(quint32, style);
+        Skinned s(QSize(640, 400), style);
+        const QSize least = s.skin->minimumWindowSize();
+        QVERIFY(least.height() >= kCapH + kB);
+        const auto partsAt = [&](QSize size) {
+            s.window->resize(size);
+            QTRY_COMPARE(s.window->size(), size);
+            s.shot();  // painted at that size
+        };
+        const auto partsInside = [&] {
+            QRect parts(QPoint(12, 11), QPoint(41, 42));  // the icon zone
+            for (cSkinCaption::Button b : {cSkinCaption::CloseButton, cSkinCaption::MaximiseButton, cSkinCaption::MinimiseButton})
+                if (s.skin->buttonPresent(b)) parts |= s.skin->buttonRect(b);
+            return s.window->rect().contains(parts);
+        };
+        partsAt(least);
+        QVERIFY(partsInside());
+        partsAt(least - QSize(1, 0));
+        QVERIFY(!partsInside());
+        for (int w : {least.width() + 1, 200, 201, 250, 640}) {
+            if (w < least.width()) continue;
+            partsAt(QSize(w, least.height()));
+            QVERIFY2(partsInside(), qPrintable(QString::number(w)));
+        }
+    }
+
     // Pressed and released on the same button runs it; anything else does not.
     void captionButtonPressesAndReleases_data() {
         QTest::addColumn<QPoint>("pressAt");

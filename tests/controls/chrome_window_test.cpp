@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +30,16 @@ protected:
         ++asked;
         if (busy) e->ignore();
         else e->accept();
+    }
+};
+
+// A window the window system moves and sizes: each hand-over is noted, and taken.
+class SystemMoved : public ChromeWindow {
+public:
+    QList<Qt::Edges> asked;
+    bool startSystemMoveResize(Qt::Edges edges) override {
+        asked << edges;
+        return true;
     }
 };
 } // namespace
@@ -123,6 +134,71 @@ private slots:
         });
         QTest::qWait(20);
         QCOMPARE(s.window->pos(), at);
+    }
+
+    // The window system is offered a move or a sizing only while the button is held, at
+    // the first drag past the drag distance: a click hands over nothing (it would leave
+    // the window following a pointer whose button is up), nor does a press that hardly
+    // moves, which the window follows itself; a drag hands over once, and the window
+    // itself moves no more.
+    void onlyADragIsHandedToTheWindowSystem_data() {
+        QTest::addColumn<bool>("skinned");
+        QTest::addColumn<QPoint>("grab");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("edges");
+        QTest::addColumn<QString>("gesture");
+        struct Place {
+            const char* name;
+            bool skinned;
+            QPoint grab;
+            int code;
+            int edges;
+        };
+        const Place places[] = {
+            {"skinned caption", true, QPoint(150, 16), HTCAPTION, 0},
+            {"own caption", false, QPoint(150, 12), HTCAPTION, 0},
+            {"skinned left border", true, QPoint(3, 150), HTLEFT, int(Qt::LeftEdge)},
+            {"own bottom-right corner", false, QPoint(398, 298), HTBOTTOMRIGHT, int(Qt::BottomEdge | Qt::RightEdge)}};
+        for (const Place& p : places)
+            for (const char* gesture : {"click", "short", "drag"})
+                QTest::addRow("%s, %s", p.name, gesture) << p.skinned << p.grab << p.code << p.edges
+                                                         << QString::fromLatin1(gesture);
+    }
+    void onlyADragIsHandedToTheWindowSystem() {
+        QFETCH(bool, skinned);
+        QFETCH(QPoint, grab);
+        QFETCH(int, code);
+        QFETCH(int, edges);
+        QFETCH(QString, gesture);
+        auto own = std::make_unique<SystemMoved>();
+        SystemMoved* w = own.get();
+        Skinned s(std::move(own), QSize(400, 300), ChromeWindow::kOverlapped, skinned);
+        QCOMPARE(w->hitTest(grab), code);
+        const int distance = QGuiApplication::styleHints()->startDragDistance();
+        const QPoint by = gesture == QLatin1String("click") ? QPoint()
+                          : gesture == QLatin1String("short") ? QPoint(std::max(1, distance - 1), 0)
+                                                               : QPoint(-(distance + 30), distance + 20);
+        const QRect before = w->geometry();
+        const QPoint from = w->mapToGlobal(grab);
+        bool released = false;
+        pressAndThen(*w, grab, [&] {
+            if (!by.isNull()) pointerTo(*w, from + by);
+            releaseWhen(*w, from + by, [&] {
+                if (by.isNull()) return true;
+                return gesture == QLatin1String("drag") ? !w->asked.isEmpty() : w->geometry() != before;
+            }, &released);
+        });
+        QTRY_VERIFY(released);
+        // The button is up: the pointer moves the window no more, and nothing is handed over.
+        pointerTo(*w, from + by + QPoint(25, 25));
+        QTest::qWait(20);
+        if (gesture == QLatin1String("drag")) {
+            QCOMPARE(w->asked, QList<Qt::Edges>{Qt::Edges(edges)});
+            QCOMPARE(w->geometry(), before);
+        } else {
+            QCOMPARE(w->asked, QList<Qt::Edges>());
+            QCOMPARE(w->geometry() == before, gesture == QLatin1String("click"));
+        }
     }
 
     // Without a skin the window draws and answers a plain frame of its own.

@@ -3,15 +3,18 @@
 #include "core/instance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
-
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 using namespace pk;
 
@@ -72,6 +75,8 @@ private slots:
 
         SingleInstance here(lockPath());
         QVERIFY(!here.acquire());
+        QVERIFY(here.heldByRunningProgram());
+        QVERIFY(here.failure().isEmpty());
 
         first->closeWriteChannel();
         QVERIFY(first->waitForFinished(10000));
@@ -109,7 +114,54 @@ private slots:
         f.close();
         SingleInstance lock(path);
         QVERIFY(!lock.acquire());
+        QVERIFY(lock.heldByRunningProgram());
         QVERIFY(QFile::exists(path));
+    }
+
+    // A lock that cannot be made is no sign of another instance: it says why, in
+    // the system's words, and leaves nothing behind.
+    void lockThatCannotBeMade_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("reason");  // the errno whose text is the failure
+        QTest::newRow("folder under a file") << "file parent" << ENOTDIR;
+        QTest::newRow("a folder in its place") << "folder name" << EISDIR;
+        QTest::newRow("read-only folder") << "read-only" << EACCES;
+        QTest::newRow("read-only folder with a dead program's lock") << "read-only stale" << EACCES;
+    }
+    void lockThatCannotBeMade() {
+        QFETCH(QString, situation);
+        QFETCH(int, reason);
+        QTemporaryDir d;
+        const QString folder = d.filePath(QStringLiteral("run"));
+        QString path = folder + QStringLiteral("/pelorapk.lock");
+        QVERIFY(QDir().mkpath(folder));
+        if (situation.startsWith(QLatin1String("read-only"))) {
+            if (::geteuid() == 0) QSKIP("the super-user writes into read-only folders");
+            if (situation.endsWith(QLatin1String("stale"))) {
+                QFile stale(path);
+                QVERIFY(stale.open(QIODevice::WriteOnly));
+                stale.write("999999999\npelorapk\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+            }
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else if (situation == QLatin1String("file parent")) {
+            QFile blocker(d.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            path = blocker.fileName() + QStringLiteral("/run/pelorapk.lock");
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        struct Writable {
+            QString folder;
+            ~Writable() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+        } writable{folder};
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        SingleInstance lock(path);
+        QVERIFY(!lock.acquire());
+        QVERIFY(!lock.held());
+        QVERIFY(!lock.heldByRunningProgram());
+        QCOMPARE(lock.failure(), QString::fromLocal8Bit(std::strerror(reason)));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 
     void lockFolderIsMade() {

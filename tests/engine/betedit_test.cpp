@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 QList<int> storedRow(Db& db, int id) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 序号,总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表 WHERE ID=?"), {id});
+    Query q = db.exec(QStringLiteral("SELECT 序号,总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表 WHERE ID=?"), {id});
     QList<int> r;
     if (q.next())
         for (int c = 0; c < 8; ++c) r << q.value(c).toInt();

@@ -4,6 +4,7 @@
 #include "platform/runstate.h"
 #include "support/betrows.h"
 #include "support/quietreport.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "support/xlsxread.h"
 
@@ -446,7 +447,7 @@ void BetOperationsTest::finalPickDriver() {
     QCOMPARE(prompt.asked, QStringList{QStringLiteral("您希望精选出多少注号码？")});
     if (left == 3) {
         // The three largest 号码3 remain, numbered from the largest.
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 号码3,序号 FROM 日志表 WHERE 总期数=2026001 ORDER BY 序号"));
+        Query q = t.db.exec(QStringLiteral("SELECT 号码3,序号 FROM 日志表 WHERE 总期数=2026001 ORDER BY 序号"));
         QList<int> got;
         while (q.next()) got << q.value(0).toInt() << q.value(1).toInt();
         QCOMPARE(got, (QList<int>{12, 1, 11, 2, 10, 3}));
@@ -666,7 +667,7 @@ void BetOperationsTest::closingWriteFails() {
     t.db.exec(QStringLiteral("UPDATE 参数表 SET 值=0 WHERE 参数>=1000 AND 参数<1020"));  // some sums fail
     const auto rows = [&t] {
         QStringList r;
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT * FROM 日志表 ORDER BY ID"));
+        Query q = t.db.exec(QStringLiteral("SELECT * FROM 日志表 ORDER BY ID"));
         while (q.next()) {
             QStringList f;
             for (int c = 0; c < q.record().count(); ++c) f << q.value(c).toString();

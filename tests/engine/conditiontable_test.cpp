@@ -1,4 +1,5 @@
 #include "engine/conditiontable.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -11,8 +12,8 @@ namespace {
 // The allowed values of condition k as stored.
 QList<int> allowedValues(Db& db, int k) {
     QList<int> v;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数 FROM 参数表 WHERE 参数>=? AND 参数<? AND 值>0 ORDER BY 参数"),
-                          {k * 1000, k * 1000 + 1000});
+    Query q = db.exec(QStringLiteral("SELECT 参数 FROM 参数表 WHERE 参数>=? AND 参数<? AND 值>0 ORDER BY 参数"),
+                      {k * 1000, k * 1000 + 1000});
     while (q.next()) v << q.value(0).toInt() - k * 1000;
     return v;
 }
@@ -26,7 +27,7 @@ QList<int> range(int a, int b) {
 // The whole table, to show that nothing changed.
 QList<QPair<int, QVariant>> table(Db& db) {
     QList<QPair<int, QVariant>> t;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 ORDER BY 参数"));
+    Query q = db.exec(QStringLiteral("SELECT 参数,值 FROM 参数表 ORDER BY 参数"));
     while (q.next()) t.push_back({q.value(0).toInt(), q.value(1)});
     return t;
 }

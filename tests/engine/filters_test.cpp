@@ -44,7 +44,7 @@ struct Row {
 };
 QList<Row> rows(Db& db, int issue) {
     QList<Row> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 序号,过滤标记 FROM 日志表 WHERE 总期数=? ORDER BY ID"), {issue});
+    Query q = db.exec(QStringLiteral("SELECT 序号,过滤标记 FROM 日志表 WHERE 总期数=? ORDER BY ID"), {issue});
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toInt()});
     return out;
 }
@@ -376,7 +376,7 @@ private slots:
         t.db.exec(QStringLiteral("CREATE TRIGGER 日志表_写 INSTEAD OF UPDATE ON 日志表 BEGIN UPDATE 日志表_存 "
                                  "SET 序号=NEW.序号, 过滤标记=NEW.过滤标记 WHERE ID=OLD.ID; END"));
         QVERIFY_THROWS_EXCEPTION(DbError, ApplyCondition(t.db, 1, 5));
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 过滤标记, 序号 FROM 日志表_存 ORDER BY ID"));
+        Query q = t.db.exec(QStringLiteral("SELECT 过滤标记, 序号 FROM 日志表_存 ORDER BY ID"));
         QList<int> stored;
         while (q.next()) stored << q.value(0).toInt() << q.value(1).toInt();
         QCOMPARE(stored, (QList<int>{0, 10, 0, 11, 0, 12, 0, 13}));

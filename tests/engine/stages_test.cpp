@@ -1,5 +1,6 @@
 #include "engine/stages.h"
 #include "support/betrows.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 #include <QRandomGenerator>
@@ -46,7 +47,7 @@ QList<int> field(const std::vector<Bet>& bets, int Bet::*f) {
 
 // Every column of every row of a query, row after row.
 QList<int> ints(Db& db, const QString& sql) {
-    QSqlQuery q = db.exec(sql);
+    Query q = db.exec(sql);
     QList<int> out;
     while (q.next())
         for (int c = 0; c < q.record().count(); ++c) out << q.value(c).toInt();
@@ -159,8 +160,8 @@ void StagesTest::writeKeepsOrDeletesEarlierRows() {
     QCOMPARE(bets.size(), size_t(20));
     QCOMPARE(WriteGeneratedBets(t.db, 2026100, bets, deleteEarlier), present);
 
-    QSqlQuery q = t.db.exec(QStringLiteral("SELECT ID,序号,号码1,号码2,号码3,号码4,号码5,过滤标记 FROM 日志表 "
-                                           "WHERE 总期数=2026100 AND ID>? ORDER BY ID"), {otherId});
+    Query q = t.db.exec(QStringLiteral("SELECT ID,序号,号码1,号码2,号码3,号码4,号码5,过滤标记 FROM 日志表 "
+                                       "WHERE 总期数=2026100 AND ID>? ORDER BY ID"), {otherId});
     int i = 0;
     while (q.next()) {
         QCOMPARE(q.value(0).toInt(), otherId + i + 1);  // IDs continue after the largest ever stored

@@ -1,13 +1,17 @@
 // Every bet-engine stage under a failing write or sync at each of its writes in
-// turn: the database is left as before or as after the stage, never between.
+// turn: the database is left as before or as after the stage, never between. And
+// the draw check under a bet it cannot read.
 
 #include "engine/betoperations.h"
 #include "engine/conditiontable.h"
 #include "history/attributes.h"
+#include "support/betrows.h"
 #include "support/faultstage.h"
 #include "support/quietreport.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pk;
@@ -103,6 +107,33 @@ FaultStage engineStage(const QString& name) {
     return s;
 }
 
+// The latest draw and its three bets, each among hundreds of bets of the next issue,
+// so that every one of the three lies on a page of 日志表 of its own.
+void betsOnPagesOfTheirOwn(Db& db) {
+    Transaction t(db);
+    db.exec(QStringLiteral("INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,5,1,3,2,4,'Y')"),
+            {kDrawn});
+    for (const QList<int>& bet : {QList<int>{1, 2, 3, 4, 5}, QList<int>{1, 2, 3, 6, 7}, QList<int>{1, 2, 8, 9, 10}}) {
+        addBet(db, kDrawn, bet);
+        writeBets(db, kNext, {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
+    }
+    t.commit();
+}
+
+// Runs `work` on a connection of its own to the file at `path`: nothing it reads was read before.
+template <class Work> auto onFreshConnection(const QString& path, Work work) {
+    struct Closing {
+        std::optional<Db> db;
+        ~Closing() {
+            FaultyFiles::disarm();
+            db.reset();
+            Db::closeConnection(QStringLiteral("fault-read"));
+        }
+    } c;
+    c.db = Db::openExisting(path, QStringLiteral("fault-read"), mainTables());
+    return work(*c.db);
+}
+
 } // namespace
 
 class WriteFaultsTest : public QObject {
@@ -134,6 +165,57 @@ private slots:
         CheckWriteFaults(fixture_, s, Fault(fault), report, cachePages);
         if (QTest::currentTestFailed()) return;
         qInfo("%s: %d injection points, %d runs failed", QTest::currentDataTag(), report.points, report.failed);
+    }
+
+    // A bet past the first that cannot be read fails the draw check: the failed step
+    // is never taken for the end of the bets, so the check stores nothing and says so.
+    void drawCheckUnreadableSecondBet() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("faults.db"));
+        writeBytes(path, FixtureBytes(betsOnPagesOfTheirOwn));
+        const QStringList before = TableLines(path);
+
+        // The page that holds the issue's second bet: the last one its lookup reads.
+        int pageSize = 0;
+        const int page = onFreshConnection(path, [&pageSize](Db& db) {
+            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+            const QVariant second = db.scalar(
+                QStringLiteral("SELECT ID FROM 日志表 WHERE 总期数=? ORDER BY ID LIMIT 1 OFFSET 1"), {kDrawn});
+            FaultyFiles::armReads(0, pageSize);
+            db.scalar(QStringLiteral("SELECT 号码1 FROM 日志表 WHERE ID=?"), {second});
+            return FaultyFiles::pagesRead().empty() ? 0 : FaultyFiles::pagesRead().back();
+        });
+        QVERIFY(page > 1);
+        // That page fails at the second row's step, not when the statement runs.
+        onFreshConnection(path, [&](Db& db) {
+            FaultyFiles::armReads(page, pageSize);
+            Query q = db.exec(QStringLiteral("SELECT 号码1 FROM 日志表 WHERE 总期数=? ORDER BY ID"), {kDrawn});
+            QVERIFY(q.next());
+            QVERIFY_THROWS_EXCEPTION(DbError, q.next());
+        });
+        if (QTest::currentTestFailed()) return;
+
+        BetPageInputs in;
+        in.gridIssueText = QString::number(kDrawn);
+        const StageOutcome failed = onFreshConnection(path, [&](Db& db) {
+            FaultyFiles::armReads(page, pageSize);
+            return betOperation(db, BetOperation::DrawCheck, in);
+        });
+        QVERIFY(FaultyFiles::fired());
+        QVERIFY2(!failed.succeeded, qPrintable(failed.message));
+        QVERIFY2(failed.message.startsWith(QStringLiteral("开奖核对出错！本步没有保存任何改动。")), qPrintable(failed.message));
+        QCOMPARE(IntegrityOf(path), QStringLiteral("ok"));
+        QCOMPARE(TableLines(path), before);
+
+        // Readable, the same check writes the hits of all three bets.
+        const StageOutcome checked =
+            onFreshConnection(path, [&](Db& db) { return betOperation(db, BetOperation::DrawCheck, in); });
+        QVERIFY2(checked.succeeded, qPrintable(checked.message));
+        onFreshConnection(path, [](Db& db) {
+            QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(买中号码个数) FROM (SELECT 买中号码个数 FROM 日志表 "
+                                              "WHERE 总期数=? ORDER BY ID)"), {kDrawn}).toString(),
+                     QStringLiteral("5,3,2"));
+        });
     }
 
 private:

@@ -1,7 +1,6 @@
 #include "history/analysis.h"
 #include "support/testdb.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace pk;
@@ -17,8 +16,8 @@ struct Row {
 };
 
 Row rowOf(Db& db, int number) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 期数,最近五期开出次数,最近十期开出次数,遗漏期数,开出机率 FROM 分析表 WHERE 号码=?"),
-                          {number});
+    Query q = db.exec(QStringLiteral("SELECT 期数,最近五期开出次数,最近十期开出次数,遗漏期数,开出机率 FROM 分析表 WHERE 号码=?"),
+                      {number});
     if (!q.next()) return {};
     return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toDouble()};
 }

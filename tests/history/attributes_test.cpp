@@ -4,7 +4,6 @@
 #include "support/testdb.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 #include <random>
@@ -21,9 +20,9 @@ const QStringList kColumns{QStringLiteral("和值"), QStringLiteral("跨度"), Q
                            QStringLiteral("自定义区间I"), QStringLiteral("自定义区间II"), QStringLiteral("自定义区间III")};
 
 QList<int> statsOf(Db& db, int issue) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + kColumns.join(QLatin1Char(',')) +
-                              QStringLiteral(",已完成 FROM 历史记录 WHERE 总期数=?"),
-                          {issue});
+    Query q = db.exec(QStringLiteral("SELECT ") + kColumns.join(QLatin1Char(',')) +
+                          QStringLiteral(",已完成 FROM 历史记录 WHERE 总期数=?"),
+                      {issue});
     if (!q.next()) return {};
     QList<int> out;
     for (int i = 0; i < kColumns.size(); ++i) out << (q.value(i).isNull() ? -99 : q.value(i).toInt());
@@ -115,7 +114,7 @@ private slots:
         }
         NumberAttributes a = LoadedAttributes(t.db);
         ComputeDrawStatistics(t.db, a, 0, 9999999);
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,邻号,重号,温度值 FROM 历史记录"));
+        Query q = t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,邻号,重号,温度值 FROM 历史记录"));
         int checked = 0;
         while (q.next()) {
             HistoryWindow w;

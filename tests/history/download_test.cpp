@@ -4,7 +4,7 @@
 #include "history/download.h"
 #include "history/window.h"
 #include "platform/http_fetcher.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 #include "platform/settings.h"
 #include "support/testdb.h"
 

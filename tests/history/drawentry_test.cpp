@@ -3,7 +3,7 @@
 #include "history/drawentry.h"
 #include "history/upkeep.h"
 #include "history/window.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "support/upkeepfolder.h"
 
@@ -21,7 +21,7 @@ namespace {
 // Every column of every draw, in issue order.
 QList<QVariantList> historyRows(Db& db) {
     QList<QVariantList> rows;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数"));
+    Query q = db.exec(QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数"));
     while (q.next()) {
         QVariantList row;
         for (int c = 0; c < q.record().count(); ++c) row << q.value(c);
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(prompt.shown.front().icon, message == QStringLiteral("已成功更新!") ? BoxIcon::Information : BoxIcon::Critical);
         QTEST(t.db.scalar(QStringLiteral("SELECT COUNT(*) FROM 历史记录")).toInt(), "stored");
         if (out.succeeded) QCOMPARE(out.nextIssue, GetLatestIssue(t.db) + 1);
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数>2020001"));
+        Query q = t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 WHERE 总期数>2020001"));
         while (q.next()) {  // each draw with its own numbers, whatever failed before it
             DrawNumbers inText{};
             QVERIFY(ParseDrawLine(q.value(0).toInt(), QString::fromLatin1(body), inText));

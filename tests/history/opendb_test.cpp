@@ -29,12 +29,12 @@ private slots:
         OpenDatabases(dbs, f.program());
 
         QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
-        QCOMPARE(dbs.main.handle().connectionName(), kMainConnection);
+        QCOMPARE(dbs.main.connectionName(), kMainConnection);
         QCOMPARE(dbs.history->rowCount(), 601);
         QCOMPARE(dbs.history->record(0).value(QStringLiteral("总期数")).toInt(), 2000001);
         QCOMPARE(dbs.history->record(600).value(QStringLiteral("总期数")).toInt(), 2010600);
         QCOMPARE(dbs.analysis->rowCount(), 22);
-        QCOMPARE(dbs.bets->rowCount(), 700);
+        QCOMPARE(dbs.main.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 700);
         QVERIFY(dbs.distributionPath.startsWith(f.temp()));
         // The draw without 已完成 has no distribution row.
         QCOMPARE(dbs.distribution.scalar(QStringLiteral("SELECT count(*) FROM 号码分布")).toInt(), 600);
@@ -56,7 +56,7 @@ private slots:
         Databases dbs;
         OpenDatabases(dbs, f.program());
         QCOMPARE(dbs.history->rowCount(), 0);
-        QCOMPARE(dbs.bets->rowCount(), 0);
+        QCOMPARE(dbs.main.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 0);
         QCOMPARE(dbs.distribution.scalar(QStringLiteral("SELECT count(*) FROM 号码分布")).toInt(), 0);
         CloseDatabases(dbs);
     }
@@ -83,7 +83,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, OpenDatabases(dbs, f.program()));
         QCOMPARE(QFileInfo::exists(f.main()), kind != QLatin1String("missing"));  // never created
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
-        QVERIFY(!dbs.history && !dbs.bets);
+        QVERIFY(!dbs.history && !dbs.analysis);
     }
 
     // The start-up road: a missing main database comes back from the backup,
@@ -100,7 +100,7 @@ private slots:
         Databases dbs;
         OpenDatabases(dbs, f.program());
         QCOMPARE(dbs.history->rowCount(), 25);
-        QCOMPARE(dbs.bets->rowCount(), 20);
+        QCOMPARE(dbs.main.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 20);
         CloseDatabases(dbs);
         QCOMPARE(contentOf(f.main()), content);
         QCOMPARE(contentOf(f.backup()), content);

@@ -26,7 +26,7 @@ private slots:
 
             // Every line of the data file, numbers in the file's order.
             QStringList stored;
-            QSqlQuery q = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 ORDER BY 总期数"));
+            Query q = db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5 FROM 历史记录 ORDER BY 总期数"));
             while (q.next())
                 stored << QString::asprintf("%d %02d %02d %02d %02d %02d", q.value(0).toInt(), q.value(1).toInt(),
                                             q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt());
@@ -34,7 +34,7 @@ private slots:
 
             auto rows = [&db] {
                 QList<QVariantList> out;
-                QSqlQuery all = db.exec(QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数"));
+                Query all = db.exec(QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数"));
                 while (all.next()) {
                     QVariantList row;
                     for (int c = 0; c < all.record().count(); ++c) row << all.value(c);

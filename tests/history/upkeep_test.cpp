@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -255,7 +254,7 @@ private slots:
         QVERIFY(RebuildNumberDistribution(t.db, dist));
         QVERIFY(RebuildNumberDistribution(t.db, dist));  // replaces, never adds up
 
-        QSqlQuery q = dist.exec(QStringLiteral("SELECT * FROM 号码分布 ORDER BY rowid"));
+        Query q = dist.exec(QStringLiteral("SELECT * FROM 号码分布 ORDER BY rowid"));
         QList<QStringList> filled;
         QStringList issues;
         while (q.next()) {
@@ -276,7 +275,7 @@ private slots:
         QCOMPARE(filled[0], (QStringList{"1", "2", "3", "5", "12"}));
         QCOMPARE(filled[1], (QStringList{"3", "8", "15", "19", "22"}));
         QCOMPARE(filled[2], (QStringList{"7", "9", "10", "11"}));
-        q = QSqlQuery();
+        q = Query();
 
         // A failing rebuild keeps the table as it was.
         dist.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 号码分布 WHEN NEW.ID = 2020009 "
@@ -300,15 +299,15 @@ private slots:
         Db dist = Db::openExisting(CreateDistributionDatabase(), QStringLiteral("fenbu"));
         QVERIFY(RebuildNumberDistribution(t.db, dist));
         QStringList rows;
-        QSqlQuery q = dist.exec(QStringLiteral("SELECT * FROM 号码分布 ORDER BY ID"));
-        while (Db::next(q)) {
+        Query q = dist.exec(QStringLiteral("SELECT * FROM 号码分布 ORDER BY ID"));
+        while (q.next()) {
             QStringList cells;
             for (int n = 1; n <= 22; ++n)
                 if (!q.value(n).isNull()) cells << q.value(n).toString();
             rows << q.value(0).toString() + QLatin1Char(':') + cells.join(QLatin1Char(','));
         }
         QCOMPARE(rows, (QStringList{"2020001:4,22", "2020002:1,2,3"}));
-        q = QSqlQuery();
+        q = Query();
         dist = Db();
         Db::closeConnection(QStringLiteral("fenbu"));
     }

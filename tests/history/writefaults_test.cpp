@@ -8,6 +8,7 @@
 #include "history/upkeep.h"
 #include "core/scramble.h"
 #include "support/faultstage.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "support/upkeepfolder.h"
 

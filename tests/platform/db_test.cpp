@@ -155,7 +155,7 @@ private slots:
         {
             Transaction outer(t.db);
             t.addDraw(2020001, {1, 2, 3, 4, 5});
-            QSqlQuery(t.db.handle()).exec(QStringLiteral("ROLLBACK"));  // ended behind the layer's back
+            QSqlQuery(QSqlDatabase::database(t.connection, false)).exec(QStringLiteral("ROLLBACK"));  // ended behind the layer's back
             QVERIFY_THROWS_EXCEPTION(DbError, Transaction{t.db});
             QVERIFY(Transaction::broken(t.db));
             QVERIFY_THROWS_EXCEPTION(DbError, t.addDraw(2020002, {1, 2, 3, 4, 6}));
@@ -234,7 +234,7 @@ private slots:
         }
         QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 参数表")).toInt(), total);
 
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 号码,所属区间,所属自定义区间 FROM 号码特性"));
+        Query q = t.db.exec(QStringLiteral("SELECT 号码,所属区间,所属自定义区间 FROM 号码特性"));
         for (int n = 1; n <= 22; ++n) {
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toInt(), n);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(t.db.scalar(QStringLiteral("SELECT group_concat(号码) FROM (SELECT 号码 FROM 分析表)")).toString(),
                  QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22"));
 
-        QSqlQuery p = t.db.exec(QStringLiteral("SELECT 包号个数,注数,购买金额,中5,中4,中3 FROM 复式投注中奖表 ORDER BY 包号个数"));
+        Query p = t.db.exec(QStringLiteral("SELECT 包号个数,注数,购买金额,中5,中4,中3 FROM 复式投注中奖表 ORDER BY 包号个数"));
         QVERIFY(p.next());
         QCOMPARE(p.value(0).toInt(), 6);
         QCOMPARE(p.value(1).toInt(), 6);
@@ -262,7 +262,7 @@ private slots:
     void betDefaults() {
         TempDb t = TempDb::make();
         t.db.exec(QStringLiteral("INSERT INTO 日志表 (ID,序号,总期数,号码1,号码2,号码3,号码4,号码5,过滤标记) VALUES (1,1,2020001,1,2,3,4,5,0)"));
-        QSqlQuery q = t.db.exec(QStringLiteral("SELECT 缩水标记,精选标记,买中号码个数 FROM 日志表"));
+        Query q = t.db.exec(QStringLiteral("SELECT 缩水标记,精选标记,买中号码个数 FROM 日志表"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt() + q.value(1).toInt() + q.value(2).toInt(), 0);
         QVERIFY(!q.value(0).isNull() && !q.value(1).isNull() && !q.value(2).isNull());

@@ -28,7 +28,7 @@ QColor foreground(const DataGrid& g, int row, int col) {
 // the keyboard's would, to the focused control of the active window.
 struct Between {
     TempDb t = TempDb::make();
-    QSqlTableModel m{nullptr, t.db.handle()};
+    QSqlTableModel m{nullptr, QSqlDatabase::database(t.connection)};
     QWidget window;
     QLineEdit* before = new QLineEdit(&window);
     DataGrid* grid = new DataGrid(&window);
@@ -111,7 +111,7 @@ private slots:
     void lockedColumnsCannotBeEdited() {
         TempDb t = TempDb::make();
         t.addDraw(2003001, {1, 2, 3, 4, 5});
-        QSqlTableModel m(nullptr, t.db.handle());
+        QSqlTableModel m(nullptr, QSqlDatabase::database(t.connection));
         m.setTable(QStringLiteral("历史记录"));
         m.setEditStrategy(QSqlTableModel::OnManualSubmit);
         QVERIFY(m.select());
@@ -133,7 +133,7 @@ private slots:
     void pendingEditReachesTheSource() {
         TempDb t = TempDb::make();
         t.addDraw(2003001, {1, 2, 3, 4, 5});
-        QSqlTableModel m(nullptr, t.db.handle());
+        QSqlTableModel m(nullptr, QSqlDatabase::database(t.connection));
         m.setTable(QStringLiteral("历史记录"));
         m.setEditStrategy(QSqlTableModel::OnRowChange);
         QVERIFY(m.select());

@@ -11,11 +11,13 @@
 #include "platform/runstate.h"
 #include "platform/settings.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFrame>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace pk;
 using namespace pk::test;
@@ -189,6 +191,42 @@ private slots:
             tools.arrange(expected);
             QCOMPARE(w->toolsPage()->prizeTable()->geometry(), toPixels(tools.Frame_Tools));
         }
+        QVERIFY(w->requestClose());
+    }
+
+    // The window cannot be made so small that its caption buttons leave it: at its least
+    // size the three buttons and the icon zone are inside and answer there; neither a
+    // resize nor a drag of its border makes it smaller.
+    void theCaptionButtonsStayInside() {
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        o.showWindows = true;
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        ChromeWindow* win = w->window();
+        win->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        win->resize(120, 30);
+        QTRY_VERIFY(win->width() < 300);
+        const QSize least = win->size();
+        win->grab();  // painted at that size; the buttons follow the places drawn
+        QCoreApplication::processEvents();
+        for (QAbstractButton* b : {win->closeButton(), win->maximiseButton(), win->minimiseButton()}) {
+            QVERIFY2(b->isVisible() && win->rect().contains(b->geometry()), qPrintable(b->accessibleName()));
+            QCOMPARE(win->hitTest(b->geometry().center()), int(HTSYSMENU));
+        }
+        QCOMPARE(win->hitTest(QPoint(20, 20)), int(HTSYSMENU));  // the icon zone
+        QVERIFY(win->rect().contains(QPoint(41, 42)));
+        QCOMPARE(least, win->minimumSize());
+
+        win->resize(640, 400);
+        QTRY_COMPARE(win->size(), QSize(640, 400));
+        const QPoint border(3, 200);
+        QCOMPARE(win->hitTest(border), int(HTLEFT));
+        QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(win->windowHandle(), border + QPoint(600, 0));
+        QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, border + QPoint(600, 0));
+        QTRY_COMPARE(win->width(), least.width());
         QVERIFY(w->requestClose());
     }
 

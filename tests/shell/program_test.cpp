@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 using namespace pk;
@@ -209,10 +211,62 @@ private slots:
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);
+        // The export's save dialog, cancelled, speaks Chinese: Qt's own texts (column
+        // headers, button tips, the computer's place) and the program's own labels.
+        const QImage dialogShot(out + QStringLiteral("/export-dialog.png"));
+        QCOMPARE(dialogShot.size(), QSize(1600, 1000));
+        QVERIFY2(dialogShot != shots[4], "no save dialog on the screen");
+        const QStringList said = QString::fromUtf8(test::fileBytes(out + QStringLiteral("/export-dialog.txt")))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QSet<QString> kinds;
+        const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        for (const QString& line : said) {
+            kinds << line.section(QLatin1Char('\t'), 0, 0);
+            QVERIFY2(line.section(QLatin1Char('\t'), 1).contains(chinese), qPrintable(QStringLiteral("not Chinese: ") + line));
+        }
+        for (const char* kind : {"label", "button", "tip", "header", "place"})
+            QVERIFY2(kinds.contains(QString::fromLatin1(kind)), kind);
+        QVERIFY(said.contains(QStringLiteral("label\t保存在：")));
         // Shutdown released the lock: a new start is not refused.
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("run/pelorapk.lock"))));
         // The X server went with it.
         QTRY_VERIFY_WITH_TIMEOUT(p.groupGone(group), 10000);
+    }
+
+    // A lock that cannot be made is not a second instance: the program says which
+    // file and why, ends with a failure, and leaves the databases alone.
+    void lockThatCannotBeMade() {
+        const QString dir = path(QStringLiteral("out4")), blocker = path(QStringLiteral("blocker"));
+        QVERIFY(QDir().mkpath(dir));
+        QFile b(blocker);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.close();
+        // Neither a runtime folder nor a temporary folder can be made under a file.
+        QProcessEnvironment e = env;
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), blocker);
+        e.insert(QStringLiteral("TMPDIR"), blocker);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("PELORAPK_SELFTEST"), dir);
+        const QString mainDb = prog + QLatin1Char('/') + stored::mainDatabaseName();
+        const QString backupDb = prog + QLatin1Char('/') + stored::backupDatabaseName();
+        const QByteArray mainBefore = test::fileBytes(mainDb), backupBefore = test::fileBytes(backupDb);
+        const QDateTime mainTime = QFileInfo(mainDb).lastModified();
+        GroupProcess p;
+        p.setProcessEnvironment(e);
+        p.start(prog + QStringLiteral("/pelorapk"), {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
+        const QString prompts = QString::fromUtf8(test::fileBytes(dir + QStringLiteral("/prompts.txt")));
+        QVERIFY2(prompts.startsWith(QStringLiteral("message\t无法建立锁文件 ") + blocker + QStringLiteral("/pelorapk.lock：")),
+                 qPrintable(prompts));
+        QVERIFY(prompts.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))));
+        QVERIFY(!prompts.contains(stored::singleInstanceMessage()));
+        QVERIFY(p.readAllStandardError().contains(QFile::encodeName(blocker + QStringLiteral("/pelorapk.lock"))));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/shown.txt")));
+        QCOMPARE(test::fileBytes(mainDb), mainBefore);
+        QCOMPARE(test::fileBytes(backupDb), backupBefore);
+        QCOMPARE(QFileInfo(mainDb).lastModified(), mainTime);
     }
 
     // A checker that never gives the go: the program does not wait for ever.

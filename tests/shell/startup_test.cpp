@@ -11,9 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <stdexcept>
+#include <unistd.h>
 
 using namespace pk;
 using namespace pk::test;
@@ -31,11 +38,19 @@ void padTo(const QString& path, qint64 size) {
     QVERIFY(f.resize(size));
 }
 
+QStringList firstLines(const QStringList& texts) {
+    QStringList lines;
+    for (const QString& t : texts) lines << t.section(QStringLiteral("\r\n"), 0, 0);
+    return lines;
+}
+// What a message says after its first line; empty when it has one line.
+QString secondLine(const QString& text) { return text.section(QStringLiteral("\r\n"), 1); }
+
 QList<QStringList> attributeRows(const QString& dbPath) {
     QList<QStringList> rows;
     {
         Db db = Db::openExisting(dbPath, QStringLiteral("check-attributes"));
-        QSqlQuery q = db.exec(QStringLiteral("SELECT 号码, 所属区间, 所属自定义区间 FROM 号码特性 ORDER BY 号码"));
+        Query q = db.exec(QStringLiteral("SELECT 号码, 所属区间, 所属自定义区间 FROM 号码特性 ORDER BY 号码"));
         while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     }
     Db::closeConnection(QStringLiteral("check-attributes"));
@@ -78,22 +93,28 @@ private slots:
         QCOMPARE(w->proposedIssue(), 2003131);
     }
 
+    // `messages`: the first line of each message; `reason`: what the start-up failure's
+    // second line says (empty: it has none).
     void databaseFiles_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("starts");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("main missing") << "main missing" << true << QStringList();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("main missing") << "main missing" << true << QStringList() << QString();
         QTest::newRow("both missing") << "both missing" << false
-                                      << QStringList{stored::bothMissingMessage(), kStartupFailure};
-        QTest::newRow("exactly the limit") << "exact" << true << QStringList();
-        QTest::newRow("one byte more") << "one more" << true << QStringList();
-        QTest::newRow("not a database") << "garbage" << false << QStringList{kStartupFailure};
+                                      << QStringList{stored::bothMissingMessage(), kStartupFailure} << QString();
+        QTest::newRow("exactly the limit") << "exact" << true << QStringList() << QString();
+        QTest::newRow("one byte more") << "one more" << true << QStringList() << QString();
+        QTest::newRow("not a database") << "garbage" << false << QStringList{kStartupFailure}
+                                        << "数据库文件检查未通过，备份文件未改动: %main (file is not a database)";
     }
     void databaseFiles() {
         QFETCH(QString, situation);
         QFETCH(bool, starts);
         QFETCH(QStringList, messages);
+        QFETCH(QString, reason);
         ProgramFolder f;
+        reason.replace(QStringLiteral("%main"), f.mainDb());
         const QByteArray backupBefore = fileBytes(f.backupDb());
         if (situation == QLatin1String("main missing")) {
             QVERIFY(QFile::remove(f.mainDb()));
@@ -114,7 +135,8 @@ private slots:
         auto w = f.window();
         const auto result = w->load();
         QCOMPARE(result, starts ? MainWindow::LoadResult::Started : MainWindow::LoadResult::Failed);
-        QCOMPARE(f.prompt.texts(), messages);
+        QCOMPARE(firstLines(f.prompt.texts()), messages);
+        if (!starts) QCOMPARE(secondLine(f.prompt.texts().last()), reason);
 
         if (situation == QLatin1String("main missing")) {
             QVERIFY(QFileInfo::exists(f.mainDb()));
@@ -156,6 +178,125 @@ private slots:
         QCOMPARE(fileBytes(f.backupDb()), backup);
         QVERIFY(!QFileInfo::exists(f.settingsFile()));
         QVERIFY(w->isUnloaded());
+    }
+
+    // A lock that cannot be made is not a second instance: its own message naming the
+    // lock file and the system's reason, and nothing of the databases touched.
+    void lockCases_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<int>("result");
+        QTest::newRow("lock file of a running program") << "live pid" << int(MainWindow::LoadResult::SecondInstance);
+        QTest::newRow("lock folder under a file") << "file parent" << int(MainWindow::LoadResult::LockUnavailable);
+    }
+    void lockCases() {
+        QFETCH(QString, holder);
+        QFETCH(int, result);
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        QString expected;
+        if (holder == QLatin1String("live pid")) {
+            // Written as a running program leaves it, with no file lock on it.
+            QVERIFY(QDir().mkpath(QFileInfo(f.lockPath()).absolutePath()));
+            QFile lock(f.lockPath());
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                       QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                       QSysInfo::machineHostName().toUtf8() + '\n');
+            expected = stored::singleInstanceMessage();
+        } else {
+            QFile blocker(f.dir.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            o.lockPath = blocker.fileName() + QStringLiteral("/pelorapk.lock");
+            expected = lockFailureMessage(o.lockPath, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            QVERIFY(expected.contains(o.lockPath));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(o.lockPath)));
+        }
+        QVERIFY(QFile::remove(f.mainDb()));  // would be restored by a start-up that went on
+        const QByteArray backup = fileBytes(f.backupDb());
+        auto w = f.window(o);
+        QCOMPARE(int(w->load()), result);
+        QCOMPARE(f.prompt.texts(), QStringList{expected});
+        QVERIFY(!QFileInfo::exists(f.mainDb()));
+        QCOMPARE(fileBytes(f.backupDb()), backup);
+        QVERIFY(!QFileInfo::exists(f.settingsFile()));
+        QVERIFY(w->isUnloaded());
+    }
+
+    // A failing step tells why on the failure's second line and in the log, so that a
+    // sound database is not taken for a damaged one; the database stays usable.
+    // Each case puts a folder where the step must write or remove a file.
+    void failureSaysWhy_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("reason");  // %path: the blocked file, %backup: the backup
+        const QString isDir = QString::fromLocal8Bit(std::strerror(EISDIR));
+        QTest::newRow("restoring the main file") << "%main.part" << "无法复制 %backup 到 %path: Destination file exists";
+        QTest::newRow("refreshing the backup") << "%backup" << "无法替换文件 %path: " + isDir;
+        QTest::newRow("compacting") << "%tmp/Temp_fu.mdb" << "无法删除文件 %path: " + isDir;
+        QTest::newRow("distribution database") << "%tmp/pelorapkFenBu.tmp" << "无法删除文件 %path: " + isDir;
+        QTest::newRow("read-only program folder") << "read-only"
+                                                  << "无法复制 %main 到 %backup.part: " + QString::fromLocal8Bit(std::strerror(EACCES));
+    }
+    void failureSaysWhy() {
+        QFETCH(QString, blocked);
+        QFETCH(QString, reason);
+        ProgramFolder f;
+        auto fill = [&](QString t) {
+            return t.replace(QStringLiteral("%main"), f.mainDb())
+                .replace(QStringLiteral("%backup"), f.backupDb())
+                .replace(QStringLiteral("%tmp"), f.dir.filePath(QStringLiteral("tmp")));
+        };
+        const bool readOnly = blocked == QLatin1String("read-only");
+        const QString path = readOnly ? f.program : fill(blocked);
+        reason = fill(reason).replace(QStringLiteral("%path"), path);
+        const bool restoring = blocked.startsWith(QLatin1String("%main"));
+        if (blocked == QLatin1String("%backup")) QVERIFY(QFile::remove(f.backupDb()));
+        if (restoring) QVERIFY(QFile::remove(f.mainDb()));
+        struct Writable {
+            QString folder;
+            ~Writable() {
+                if (!folder.isEmpty())
+                    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            }
+        } writable;
+        if (readOnly) {
+            if (::geteuid() == 0) QSKIP("the super-user writes into read-only folders");
+            writable.folder = f.program;
+            QVERIFY(QFile::setPermissions(f.program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));  // not empty: nothing removes it
+        }
+        const QByteArray backup = fileBytes(f.backupDb());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(kStartupFailure + QLatin1Char(' ') + reason)));
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::Failed);
+        QCOMPARE(f.prompt.texts(), QStringList{kStartupFailure + QStringLiteral("\r\n") + reason});
+        QVERIFY(w->isUnloaded());
+        QVERIFY(!w->databases().main.isOpen());
+        w.reset();
+        if (restoring) {
+            // No half-made database in its place; the backup as it was.
+            QVERIFY(!QFileInfo::exists(f.mainDb()));
+            QCOMPARE(fileBytes(f.backupDb()), backup);
+        } else {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("check"), mainTables());
+            QCOMPARE(db.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        }
+        Db::closeConnection(QStringLiteral("check"));
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // A fault of the program itself keeps the fixed text alone; its own words go to the log.
+    void programFaultGoesToTheLog() {
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        o.beforeStep = [](int s) {
+            if (s == 13) throw std::out_of_range("control 9 of 7");
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("control 9 of 7")));
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Failed);
+        QCOMPARE(f.prompt.texts(), QStringList{kStartupFailure});
     }
 
     // A failure after the databases are open and before the attributes are loaded

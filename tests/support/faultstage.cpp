@@ -3,7 +3,6 @@
 #include "support/testdb.h"
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,16 +56,16 @@ QStringList TableLines(const QString& path) {
     try {
         Db db = Db::openExisting(path, kReader);
         QStringList tables;
-        QSqlQuery schema = db.exec(QStringLiteral("SELECT type,name,sql FROM sqlite_master ORDER BY type,name"));
-        while (Db::next(schema)) {
+        Query schema = db.exec(QStringLiteral("SELECT type,name,sql FROM sqlite_master ORDER BY type,name"));
+        while (schema.next()) {
             lines << QStringLiteral("schema|%1|%2|%3").arg(schema.value(0).toString(), schema.value(1).toString(),
                                                           schema.value(2).toString());
             if (schema.value(0).toString() == QStringLiteral("table")) tables << schema.value(1).toString();
         }
         for (const QString& t : tables) {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
+            Query q = db.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
             const int columns = q.record().count();
-            while (Db::next(q)) {
+            while (q.next()) {
                 QStringList cells{t};
                 for (int c = 0; c < columns; ++c) cells << cellText(q.value(c));
                 lines << cells.join(QLatin1Char('|'));
@@ -83,9 +82,9 @@ QString IntegrityOf(const QString& path) {
     QString verdict;
     try {
         Db db = Db::openExisting(path, kReader);
-        QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
+        Query q = db.exec(QStringLiteral("PRAGMA integrity_check"));
         QStringList all;
-        while (Db::next(q)) all << q.value(0).toString();
+        while (q.next()) all << q.value(0).toString();
         verdict = all.join(QLatin1Char('\n'));
     } catch (const DbError& e) {
         verdict = e.message();

@@ -16,6 +16,14 @@ struct Armed {
 };
 Armed armed;
 
+struct ArmedReads {
+    bool on = false;
+    int failPage = 0;
+    int pageSize = 0;
+    std::vector<int> pages;
+};
+ArmedReads reads;
+
 sqlite3_vfs* inner = nullptr;
 sqlite3_vfs layer;
 
@@ -23,9 +31,11 @@ sqlite3_vfs layer;
 struct File {
     sqlite3_file base;
     sqlite3_file* real;
+    bool database;  // the main file of a connection, not a journal
 };
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+bool readsArmed(sqlite3_file* f) { return reads.on && reinterpret_cast<File*>(f)->database; }
 
 // One more write or sync: SQLITE_OK, or the error this call must fail with.
 int count(bool sync) {
@@ -41,6 +51,14 @@ int count(bool sync) {
 
 int xClose(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+    if (readsArmed(f)) {
+        const int page = static_cast<int>(off / reads.pageSize) + 1;
+        reads.pages.push_back(page);
+        if (page == reads.failPage) {
+            armed.fired = true;
+            return SQLITE_IOERR_READ;
+        }
+    }
     return realOf(f)->pMethods->xRead(realOf(f), buf, n, off);
 }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
@@ -74,7 +92,8 @@ int xShmUnmap(sqlite3_file* f, int deleteFlag) {
     return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
 }
 int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
-    if (realOf(f)->pMethods->iVersion < 3) {
+    // A mapped page would be read without xRead.
+    if (realOf(f)->pMethods->iVersion < 3 || readsArmed(f)) {
         *out = nullptr;
         return SQLITE_OK;
     }
@@ -95,6 +114,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     File* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->real->pMethods = nullptr;
+    file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     const int rc = inner->xOpen(inner, name, file->real, flags, outFlags);
     // SQLite closes a file whose methods are set, also after a failed open.
     file->base.pMethods = file->real->pMethods ? &methods : nullptr;
@@ -117,8 +137,16 @@ void FaultyFiles::install() {
 }
 
 void FaultyFiles::arm(int n, Fault fault) { armed = Armed{true, n, fault, 0, false}; }
-void FaultyFiles::disarm() { armed.on = false; }
+void FaultyFiles::armReads(int page, int pageSize) {
+    armed.fired = false;
+    reads = ArmedReads{true, page, pageSize, {}};
+}
+void FaultyFiles::disarm() {
+    armed.on = false;
+    reads.on = false;
+}
 int FaultyFiles::calls() { return armed.calls; }
 bool FaultyFiles::fired() { return armed.fired; }
+const std::vector<int>& FaultyFiles::pagesRead() { return reads.pages; }
 
 } // namespace pk::test

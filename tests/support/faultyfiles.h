@@ -1,7 +1,10 @@
 #pragma once
 // A file layer under SQLite for the fault tests: it wraps the default one and
-// makes the n-th write or sync fail, as a full disk or a failing drive would.
+// makes the n-th write or sync fail, as a full disk or a failing drive would, or
+// every read of one page of a database file, as a bad sector would.
 // Every connection opened after install() goes through it, Qt's included.
+
+#include <vector>
 
 namespace pk::test {
 
@@ -16,10 +19,15 @@ public:
     static void install();
     // Counts the writes and syncs from now on; the n-th (from 1) fails. n = 0 only counts.
     static void arm(int n, Fault fault);
-    // Stops counting and failing.
+    // Reads of database files (not of their journals) from now on: each read of page
+    // `page` (from 1, pages of `pageSize` bytes) fails with SQLITE_IOERR_READ.
+    // page = 0 only records the pages read.
+    static void armReads(int page, int pageSize);
+    // Stops counting and failing, writes and reads.
     static void disarm();
     static int calls();   // writes and syncs since arm()
-    static bool fired();  // a call has failed since arm()
+    static bool fired();  // a call has failed since arm() or armReads()
+    static const std::vector<int>& pagesRead();  // since armReads(), in order
 };
 
 } // namespace pk::test

@@ -14,6 +14,15 @@
 namespace pk {
 
 namespace {
+// The window under a point, as the window system finds it: a disabled window is
+// passed over for the one it lies on, so a button disabled under the cursor is no
+// longer under it.
+QWidget* windowFromPoint(const QPoint& global) {
+    QWidget* w = QApplication::widgetAt(global);
+    while (w && !w->isEnabled()) w = w->isWindow() ? nullptr : w->parentWidget();
+    return w;
+}
+
 short vbButton(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton: return 1;
@@ -256,7 +265,7 @@ void QxButton::mouseMoveEvent(QMouseEvent* e) {
     short button = vbButtons(e->buttons()), shift = vbShift(e->modifiers());
     float x = float(e->position().x()), y = float(e->position().y());
     QPointer<QxButton> alive(this);
-    if (!hoverFlag_ && QApplication::widgetAt(e->globalPosition().toPoint()) == this) {
+    if (!hoverFlag_ && windowFromPoint(e->globalPosition().toPoint()) == this) {
         cursorOver_ = true;
         bool on = true;
         emit MouseOnButton(on);
@@ -480,7 +489,7 @@ bool QxButton::OptionToggle(int action) {
 // --- Hover timer -------------------------------------------------------------
 
 void QxButton::HoverTimerCheck() {
-    if (QApplication::widgetAt(QCursor::pos()) == this) return;
+    if (windowFromPoint(QCursor::pos()) == this) return;
     hoverTimer_.stop();
     cursorOver_ = false;
     hoverFlag_ = false;

@@ -413,7 +413,13 @@ void ChromeWindow::mouseDoubleClickEvent(QMouseEvent* e) {
 void ChromeWindow::mouseMoveEvent(QMouseEvent* e) {
     if (tracking_.active) {
         if (e->buttons() & Qt::LeftButton) {
-            track(e->globalPosition().toPoint());
+            const QPoint g = e->globalPosition().toPoint();
+            if (tracking_.askSystem &&
+                (g - tracking_.start).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+                tracking_.askSystem = false;
+                if (startSystemMoveResize(tracking_.edges)) tracking_.active = false;
+            }
+            if (tracking_.active) track(g);
             e->accept();
             return;
         }
@@ -591,10 +597,14 @@ void ChromeWindow::showSystemMenu(const QPoint& pressedAt) {
     }
 }
 
-void ChromeWindow::startTracking(Qt::Edges edges, const QPoint& global) {
+bool ChromeWindow::startSystemMoveResize(Qt::Edges edges) {
     QWindow* w = windowHandle();
-    if (w && (edges ? w->startSystemResize(edges) : w->startSystemMove())) return;
+    return w && (edges ? w->startSystemResize(edges) : w->startSystemMove());
+}
+
+void ChromeWindow::startTracking(Qt::Edges edges, const QPoint& global) {
     tracking_.active = true;
+    tracking_.askSystem = true;
     tracking_.edges = edges;
     tracking_.start = global;
     tracking_.geometry = geometry();

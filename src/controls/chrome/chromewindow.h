@@ -87,6 +87,13 @@ public:
     qintptr sendMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0, void* data = nullptr);
     void postMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0);
 
+    // Hands a move (no edges) or a sizing by those edges to the window system, which
+    // then follows the pointer until the button goes up; false when it does not move
+    // windows. Asked only while the left button is held and the pointer has been
+    // dragged: asked on the press, a click already over would leave the window
+    // following a pointer whose button is up.
+    virtual bool startSystemMoveResize(Qt::Edges edges);
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -122,9 +129,10 @@ private:
     std::array<QAbstractButton*, 3> buttons_{};
     std::array<QRect, 3> places_{};
     bool placesQueued_ = false;
-    // Moving or sizing by hand where the window system does not.
+    // Moving or sizing by hand, until the window system takes it over.
     struct Tracking {
         bool active = false;
+        bool askSystem = false;  // the first drag past the drag distance offers it to the window system
         Qt::Edges edges;  // none: a move
         QPoint start;
         QRect geometry;

@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleHints>
 #include <QThread>
-#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -154,16 +154,23 @@ void cNCCalcSize::DragMoveLoop() {
     ChromeWindow* w = window_;
     // A maximised window stays where it is.
     if (!w || w->isMaximized() || w->isFullScreen()) return;
-    if (QWindow* handle = w->windowHandle(); handle && handle->startSystemMove()) return;
-    // The window system does not move it: follow the pointer until the button
-    // goes up or the window loses the activation.
+    // Follow the pointer until the button goes up or the window loses the
+    // activation. The first drag past the drag distance, with the button still
+    // held, offers the move to the window system, which then carries it on.
     const QPointer<ChromeWindow> alive(w);
     const int deactivations = deactivations_;
-    QPoint last = QCursor::pos();
+    const QPoint pressedAt = QCursor::pos();
+    const int dragDistance = QGuiApplication::styleHints()->startDragDistance();
+    bool askSystem = true;
+    QPoint last = pressedAt;
     QPoint at = w->pos();
     while (alive && (QGuiApplication::mouseButtons() & Qt::LeftButton) && deactivations_ == deactivations) {
         const QPoint c = QCursor::pos();
         if (c != last) {
+            if (askSystem && (c - pressedAt).manhattanLength() >= dragDistance) {
+                askSystem = false;
+                if (w->startSystemMoveResize({})) return;
+            }
             w->move(at + (c - last));
             last = c;
             at = w->pos();

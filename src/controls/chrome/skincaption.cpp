@@ -11,6 +11,9 @@ namespace pk {
 
 namespace {
 
+// The icon zone of the caption: a press there opens the window menu.
+const QRect kIconZone(QPoint(12, 11), QPoint(41, 42));
+
 QFont newFont() {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
@@ -144,30 +147,9 @@ void cSkinCaption::NCPaint(QImage* hdc, int lLeft, int lTop, int lRight, int lBo
     present_[MaximiseButton] = style & ChromeWindow::WS_MAXIMIZEBOX;
     present_[MinimiseButton] = style & ChromeWindow::WS_MINIMIZEBOX;
     present_[CloseButton] = style & ChromeWindow::WS_SYSMENU;
-    const int wb = buttonWidth_, hb = buttonHeight_;
-    const int top = lTop + 5;
-    int closeLeft = x + w - B + 4;
-    if (present_[CloseButton]) {
-        closeLeft = closeLeft - wb + 4;
-        rects_[CloseButton] = QRect(closeLeft, top, wb + 1, hb);
-        DrawCaptionButton(cw, CloseButton, 0);
-    } else {
-        rects_[CloseButton] = QRect();
-    }
-    int maxLeft = closeLeft;
-    if (present_[MaximiseButton]) {
-        maxLeft = closeLeft - (wb + 1);
-        rects_[MaximiseButton] = QRect(maxLeft, top, wb + 1, hb);
-        DrawCaptionButton(cw, MaximiseButton, 0);
-    } else {
-        rects_[MaximiseButton] = QRect();
-    }
-    if (present_[MinimiseButton]) {
-        rects_[MinimiseButton] = QRect(maxLeft - (wb + 1), top, wb + 1, hb);
-        DrawCaptionButton(cw, MinimiseButton, 0);
-    } else {
-        rects_[MinimiseButton] = QRect();
-    }
+    rects_ = buttonPlaces(x, lTop, style);
+    for (int k : {CloseButton, MaximiseButton, MinimiseButton})
+        if (present_[size_t(k)]) DrawCaptionButton(cw, k, 0);
 
     // 8. The middle, in tiles of 52 columns up to the right end.
     int c = lLeft + 90;
@@ -224,6 +206,36 @@ void cSkinCaption::NCPaint(QImage* hdc, int lLeft, int lTop, int lRight, int lBo
     window_->setCaptionButtonPlaces(rects_[CloseButton], rects_[MaximiseButton], rects_[MinimiseButton]);
 }
 
+std::array<QRect, 3> cSkinCaption::buttonPlaces(int x, int lTop, quint32 style) const {
+    std::array<QRect, 3> r{};
+    const int wb = buttonWidth_, hb = buttonHeight_;
+    const int B = border_ ? border_->Height() : 0;
+    const int top = lTop + 5;
+    int closeLeft = x + (rightEnd_ - rightStart_ + 1) - B + 4;
+    if (style & ChromeWindow::WS_SYSMENU) {
+        closeLeft = closeLeft - wb + 4;
+        r[CloseButton] = QRect(closeLeft, top, wb + 1, hb);
+    }
+    int maxLeft = closeLeft;
+    if (style & ChromeWindow::WS_MAXIMIZEBOX) {
+        maxLeft = closeLeft - (wb + 1);
+        r[MaximiseButton] = QRect(maxLeft, top, wb + 1, hb);
+    }
+    if (style & ChromeWindow::WS_MINIMIZEBOX) r[MinimiseButton] = QRect(maxLeft - (wb + 1), top, wb + 1, hb);
+    return r;
+}
+
+QSize cSkinCaption::minimumWindowSize() const {
+    if (!window_ || !caption_ || !border_) return {};
+    // The narrow caption puts its right end at the right-end width, its buttons
+    // furthest left; a wider window moves them right with its edge.
+    QRect parts = kIconZone;
+    for (const QRect& b : buttonPlaces(rightEnd_ - rightStart_ + 1, 0, window_->windowStyle()))
+        if (!b.isNull()) parts |= b;
+    const int B = border_->Height();
+    return QSize(std::max(parts.right() + 1, 2 * B), std::max(parts.bottom() + 1, caption_->Height() + B));
+}
+
 void cSkinCaption::DrawCaptionButton(QImage* dc, int button, int state) {
     if (!caption_ || !window_) return;
     const int row = state ? buttonHeight_ : 0;
@@ -248,7 +260,7 @@ void cSkinCaption::DrawCaptionButton(QImage* dc, int button, int state) {
 
 void cSkinCaption::HitTest(int X, int Y, int& eHitTest) {
     // The icon zone opens the window menu.
-    if (QRect(QPoint(12, 11), QPoint(41, 42)).contains(X, Y)) {
+    if (kIconZone.contains(X, Y)) {
         eHitTest = HTSYSMENU;
         return;
     }

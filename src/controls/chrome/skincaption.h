@@ -81,6 +81,10 @@ public:
     // The record a font makes, for a DC of the given vertical resolution.
     static void FontToLogFont(const QFont& font, int logPixelsY, LogFont& lf);
 
+    // The smallest window whose caption holds its icon zone and its buttons whole, and
+    // whose frame fits; empty until attached.
+    QSize minimumWindowSize() const;
+
     cNCCalcSize* engine() const { return engine_.get(); }
     cMenuBar* menuBar() const { return menuBar_.get(); }
     QRect buttonRect(Button b) const { return rects_[b]; }
@@ -89,6 +93,9 @@ public:
 
 private:
     void DrawCaptionButton(QImage* dc, int button, int state);
+    // Where close, maximise and minimise go for the caption's right end at x; an
+    // empty rectangle for a button the style leaves out.
+    std::array<QRect, 3> buttonPlaces(int x, int lTop, quint32 style) const;
 
     std::unique_ptr<cNCCalcSize> engine_;
     QPointer<ChromeWindow> window_;

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -319,14 +320,12 @@ void BetPage::arrange(const ShellLayout& shell) {
 }
 
 void BetPage::BindBetGrid() {
-    // The bets' data control is the page's own editable view of 日志表 on the main
-    // connection; the plain one the databases opened with goes.
+    // The bets' data control is the page's own editable view of 日志表 on the main connection.
     Databases& dbs = context().dbs;
     auto model = std::make_unique<BetGridModel>();
     ShowBetRecords(*model, dbs.main, false);
     grid_->setSource(model.get());
     model_ = std::move(model);
-    dbs.bets.reset();
     connect(model_.get(), &BetGridModel::editRefused, this, [this] { showRefusedEditNow(); }, Qt::QueuedConnection);
 }
 
@@ -429,8 +428,15 @@ void BetPage::qxButtons_Htouzhu_Click(int index) {
                       [&db, &attributes] { SaveNumberAttributes(db, attributes); });
     const OperationResult r = ops.run(operation, in);
     viewReport_->editRefused = false;
-    // The player takes the written workbook over in the desktop's program for it.
-    if (operation == BetOperation::Export && r.ran && !r.failed) openWorkbook(in.exportPath);
+    // The player takes the written workbook over in the desktop's program for it;
+    // where that fails, the player is told where the workbook is.
+    if (operation == BetOperation::Export && r.ran && !r.failed) {
+        const QString saved = QDir::toNativeSeparators(QFileInfo(in.exportPath).absoluteFilePath());
+        openWorkbook(in.exportPath, this, [this, saved](const QString& reason) {
+            context().prompt.message(QStringLiteral("投注号码已经导出到文件：\r\n%1\r\n但系统无法打开这个文件：%2").arg(saved, reason),
+                                     BoxIcon::Exclamation);
+        });
+    }
 }
 
 } // namespace pk

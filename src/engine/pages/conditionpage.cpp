@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace pk {
 
@@ -66,15 +65,7 @@ const QString kEmptyZone = QStringLiteral("内无号码,请先设置区间内的
 
 // ---- the bound boxes
 
-namespace {
-bool digitsOnly(const QString& t) {
-    for (QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-} // namespace
-
-BoundBox::BoundBox(QWidget* parent) : QLineEdit(parent) {
+BoundBox::BoundBox(QWidget* parent) : DigitsBox(parent) {
     setAlignment(Qt::AlignCenter);
     // Keys reach the box as they are, not through a composing input method.
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -82,33 +73,23 @@ BoundBox::BoundBox(QWidget* parent) : QLineEdit(parent) {
 }
 
 void BoundBox::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Enter moves on as Tab would.
-        focusNextChild();
-        return;
-    }
     const QString t = e->text();
-    // Dropped: only the digits are typed.
-    if (!t.isEmpty() && e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete && !digitsOnly(t)) return;
-    QLineEdit::keyPressEvent(e);
+    const int k = e->key();
+    // Dropped: a key with a character other than a digit; Backspace, Delete and Enter
+    // (which moves on) pass, and so does a paste, whose text the validator holds to digits.
+    const bool passes = t.isEmpty() || isDigits(t) || k == Qt::Key_Backspace || k == Qt::Key_Delete ||
+                        k == Qt::Key_Return || k == Qt::Key_Enter || e->matches(QKeySequence::Paste);
+    if (passes) DigitsBox::keyPressEvent(e);
 }
 
 void BoundBox::inputMethodEvent(QInputMethodEvent* e) {
     // Text an input method hands over (full-width digits, letters, characters) follows
     // the key rule; nothing is composed in the box.
     e->accept();
-    if (e->commitString().isEmpty() || !digitsOnly(e->commitString()) || e->replacementLength() != 0) return;
+    if (e->commitString().isEmpty() || !isDigits(e->commitString()) || e->replacementLength() != 0) return;
     QInputMethodEvent digits;
     digits.setCommitString(e->commitString());
-    QLineEdit::inputMethodEvent(&digits);
-}
-
-void BoundBox::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    // After the click that gave the focus has placed the cursor.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus()) selectAll();
-    });
+    DigitsBox::inputMethodEvent(&digits);
 }
 
 // ---- the buttons as the picker and zone rules see them

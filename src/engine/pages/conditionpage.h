@@ -8,8 +8,8 @@
 
 #include "engine/numbermarks.h"
 #include "pages/page.h"
+#include "platform/widgets/digitsbox.h"
 
-#include <QLineEdit>
 #include <array>
 #include <functional>
 #include <memory>
@@ -32,9 +32,10 @@ struct NumberAnalysis;
 inline const QString kBusyWarning =
     QStringLiteral("号码正在处理中！为保证运算的准确性,请不要更改各项条件的设置(可以查看)！");
 
-// A bound box of the range editor: digits and Backspace only, Enter moves the
-// focus on, and gaining the focus selects the whole text.
-class BoundBox : public QLineEdit {
+// A bound box of the range editor: digits only (pasted digits too), Backspace and
+// Delete; other typed keys and an input method's text that is not digits are dropped.
+// Enter moves the focus on, and gaining the focus selects the whole text.
+class BoundBox : public DigitsBox {
     Q_OBJECT
 public:
     explicit BoundBox(QWidget* parent = nullptr);
@@ -42,7 +43,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
 };
 
 class ConditionPage : public Page {

@@ -102,8 +102,11 @@ void ChartPage::enter() {
             OptionTuli_Click(i);
             break;
         }
-    runstate::HoldingProgress progress;  // inside the recount's transaction
-    RecountCustomZones(context().dbs.main, context().attributes, progress);
+    {
+        runstate::HoldingProgress progress;  // inside the recount's transaction
+        RecountCustomZones(context().dbs.main, context().attributes, progress);
+    }
+    if (context().showHistoryAgain) context().showHistoryAgain();
 }
 
 void ChartPage::release() {

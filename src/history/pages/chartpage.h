@@ -44,7 +44,8 @@ public:
 
     void arrange(const ShellLayout& shell) override;
     // Redraws the chart of the selected option, then brings the custom-zone counts of
-    // the history up to date. A failing chart ends the entry work before the recount.
+    // the history up to date and has the history grid show them. A failing chart ends
+    // the entry work before the recount.
     void enter() override;
     // The chart's data goes; the chart shows nothing.
     void release() override;

@@ -5,6 +5,7 @@
 #include "platform/gridmodel.h"
 #include "platform/http_fetcher.h"
 #include "platform/runstate.h"
+#include "platform/widgets/digitsbox.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/optiongroup.h"
@@ -12,16 +13,13 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <utility>
 
 namespace pk {
@@ -65,30 +63,6 @@ std::unique_ptr<QStandardItemModel> emptyView(const QStringList& columns) {
     m->setHorizontalHeaderLabels(columns);
     return m;
 }
-
-// TextHistory(i): selects its whole text on focus; Enter moves the focus on; only
-// digits go in, typed or pasted.
-class DrawEntryBox : public QLineEdit {
-public:
-    explicit DrawEntryBox(QWidget* parent) : QLineEdit(parent) {
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    }
-
-protected:
-    void focusInEvent(QFocusEvent* e) override {
-        QLineEdit::focusInEvent(e);
-        selectAll();
-        // A mouse press places the cursor after the focus arrives: select again after it.
-        if (e->reason() == Qt::MouseFocusReason) QTimer::singleShot(0, this, [this] { selectAll(); });
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            focusNextPrevChild(true);
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-};
 
 // Runs `then` once the text has arrived (or failed to): the download's draws are
 // stored after it.
@@ -173,7 +147,7 @@ HistoryPage::HistoryPage(PageContext& context, QWidget* parent)
     auto* numbersLabel = new QLabel(QStringLiteral("开奖号码"), entry_);
     place(numbersLabel, {1920, 225, 1020, 360});
     for (int i = 0; i < int(text_.size()); ++i) {
-        auto* box = new DrawEntryBox(entry_);
+        auto* box = new DigitsBox(entry_);  // digits only; Enter moves on; the focus selects the text
         box->setObjectName(indexedName("TextHistory", i));
         box->setMaxLength(i == 0 ? 7 : 2);
         box->setAlignment(Qt::AlignCenter);
@@ -219,10 +193,12 @@ HistoryPage::HistoryPage(PageContext& context, QWidget* parent)
 
     // The draw writer and the condition page hand a pending grid edit to its model first.
     context.commitHistoryEdit = [this] { grid_->commitPendingEdit(); };
+    context.showHistoryAgain = [this] { SetHistoryGridMode(mode_); };
 }
 
 HistoryPage::~HistoryPage() {
     context().commitHistoryEdit = {};
+    context().showHistoryAgain = {};
     grid_->setSource(nullptr);
 }
 
@@ -236,8 +212,12 @@ void HistoryPage::arrange(const ShellLayout& shell) {
 }
 
 void HistoryPage::enter() {
-    runstate::HoldingProgress progress;  // inside the recount's transaction
-    RecountCustomZones(context().dbs.main, context().attributes, progress);
+    {
+        runstate::HoldingProgress progress;  // inside the recount's transaction
+        RecountCustomZones(context().dbs.main, context().attributes, progress);
+    }
+    // The grid keeps what it read until it reads again: the counts just written show.
+    SetHistoryGridMode(mode_);
 }
 
 void HistoryPage::release() {

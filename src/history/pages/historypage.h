@@ -56,7 +56,8 @@ public:
     ~HistoryPage() override;
 
     void arrange(const ShellLayout& shell) override;
-    // Brings the custom-zone counts of the history up to date.
+    // Brings the custom-zone counts of the history up to date and shows the current
+    // view again, with the latest draw current.
     void enter() override;
     // The views' data goes; the grid shows nothing.
     void release() override;

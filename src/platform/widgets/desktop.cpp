@@ -5,6 +5,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <memory>
 
 namespace pk {
 
@@ -53,12 +58,58 @@ bool openHelpFile() {
     return openExternal(QUrl::fromLocalFile(path));
 }
 
-bool openWorkbook(const QString& path) {
+void openWorkbook(const QString& path, QObject* context, std::function<void(const QString& reason)> failed) {
     const QFileInfo f(path);
-    if (!f.isFile() || f.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) return false;
+    if (!f.isFile() || f.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) {
+        failed(QStringLiteral("不是一个可以打开的工作簿文件"));
+        return;
+    }
+    const QString noProgram = QStringLiteral("系统中没有可以打开 .xlsx 文件的程序");
     const QUrl url = QUrl::fromLocalFile(f.absoluteFilePath());
-    if (opener()) return opener()(url);
-    return QDesktopServices::openUrl(url);
+    if (opener()) {
+        if (!opener()(url)) failed(noProgram);
+        return;
+    }
+    // The desktop's opener only says whether it started; whether it found a program
+    // for the file it tells on its way out. So it runs under us, watched.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty()) {
+        if (!QDesktopServices::openUrl(url)) failed(noProgram);
+        return;
+    }
+    // Its error output goes to a file, not a pipe: the program it starts inherits it
+    // and must not die writing to a pipe nobody reads any more.
+    auto errors = std::make_shared<QTemporaryFile>();
+    if (!errors->open()) errors.reset();
+    // Never killed, so never owned by a window: the desktop's program may run under
+    // it until the player closes the workbook.
+    auto* process = new QProcess();
+    process->setProgram(launcher);
+    process->setArguments({f.absoluteFilePath()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(errors ? errors->fileName() : QProcess::nullDevice());
+    QPointer<QObject> watcher(context);
+    // Once started, the opener holds the file open: its name can go at once.
+    QObject::connect(process, &QProcess::started, process, [errors] {
+        if (errors) QFile::remove(errors->fileName());
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, watcher, failed](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        if (watcher) failed(process->errorString());
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, errors, watcher, failed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code == 0) return;
+                         if (!watcher) return;
+                         QString said = errors ? QString::fromLocal8Bit(errors->readAll()).trimmed() : QString();
+                         if (said.isEmpty())
+                             said = QStringLiteral("%1 退出代码 %2").arg(QFileInfo(process->program()).fileName()).arg(code);
+                         failed(said);
+                     });
+    process->start();
 }
 
 void setExternalOpener(ExternalOpener o) { opener() = std::move(o); }

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <functional>
 
+class QObject;
+
 namespace pk {
 
 // The help manual shipped next to the executable.
@@ -25,8 +27,10 @@ bool openExternal(const QUrl& url);
 bool openHelpFile();
 
 // Opens a workbook the program has just written with the desktop's program for it:
-// only an existing file whose name ends in ".xlsx". False when refused or not opened.
-bool openWorkbook(const QString& path);
+// only an existing file whose name ends in ".xlsx". When it cannot be opened,
+// `failed` is told why, in the system's words: at once, or once the desktop's
+// opener has given up. Nothing is told after `context` is gone.
+void openWorkbook(const QString& path, QObject* context, std::function<void(const QString& reason)> failed);
 
 // Tests: replaces the desktop (nullptr restores it). The opener sees only
 // allowed targets.

@@ -22,8 +22,10 @@ QImage borderPicture() {
     return QImage(QStringLiteral(":/assets/border.png")).convertToFormat(QImage::Format_RGB32);
 }
 
-Skinned::Skinned(QSize size, quint32 style, bool attachNow) {
-    window = std::make_unique<ChromeWindow>();
+Skinned::Skinned(QSize size, quint32 style, bool attachNow)
+    : Skinned(std::make_unique<ChromeWindow>(), size, style, attachNow) {}
+
+Skinned::Skinned(std::unique_ptr<ChromeWindow> own, QSize size, quint32 style, bool attachNow) : window(std::move(own)) {
     window->setWindowStyle(style);
     window->setCentralWidget(new QWidget);
     window->setCaptionText(QStringLiteral("Pelora V6.1  测试"));

@@ -24,6 +24,8 @@ inline QRgb rgbAt(const QImage& im, int x, int y) { return im.pixel(x, y) | 0xFF
 // A window with a client widget, shown, skinned with the start-up values.
 struct Skinned {
     explicit Skinned(QSize size = QSize(640, 400), quint32 style = ChromeWindow::kOverlapped, bool attach = true);
+    // The same with a window of the test's own making.
+    Skinned(std::unique_ptr<ChromeWindow> own, QSize size, quint32 style = ChromeWindow::kOverlapped, bool attach = true);
     ~Skinned();
     void attach();
     // What the screen shows of the window.

@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,7 +148,7 @@ private slots:
         p.click(BetOperation::DrawCheck);
         QCOMPARE(prompt.shown.size(), size_t(1));
         QVERIFY(prompt.texts()[0].startsWith(QStringLiteral("开奖核对完成！")));
-        QSqlQuery q = p.f.t.db.exec(QStringLiteral("SELECT max(买中号码个数) FROM 日志表"));
+        Query q = p.f.t.db.exec(QStringLiteral("SELECT max(买中号码个数) FROM 日志表"));
         QVERIFY(q.next());
         const int best = q.value(0).toInt();
         if (best > 0) QVERIFY(prompt.texts()[0].contains(QStringLiteral("中%1个号码！").arg(best)));
@@ -342,7 +341,7 @@ private slots:
         } else {
             QCOMPARE(g->model()->index(0, column).data().toString(), column == 2 ? QStringLiteral("1") : shown);
         }
-        QSqlQuery q = p.f.t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表"));
+        Query q = p.f.t.db.exec(QStringLiteral("SELECT 总期数,号码1,号码2,号码3,号码4,号码5,买中号码个数 FROM 日志表"));
         QVERIFY(q.next());
         QStringList row;
         for (int c = 0; c < 7; ++c) row << q.value(c).toString();
@@ -350,6 +349,63 @@ private slots:
         if (message.isEmpty() && column == 2) want = QStringList{QString::number(kDrawn), "3", "5", "6", "7", "9", "0"};
         if (message.isEmpty() && column == 7) want[6] = QStringLiteral("4");
         QCOMPARE(row, want);
+    }
+
+    // When the desktop cannot open the written workbook, the player is told where it
+    // is and the reason the desktop gave; a desktop that opens it says nothing.
+    void workbookTheDesktopCannotOpen_data() {
+        QTest::addColumn<QString>("opener");  // "refused": the desktop says no at once; else the desktop opener's script
+        QTest::addColumn<QString>("reason");  // %path: the workbook; empty: nothing said
+        QTest::newRow("no program for it") << "refused" << "系统中没有可以打开 .xlsx 文件的程序";
+        QTest::newRow("the opener's own words")
+            << "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3"
+            << "xdg-open: no method available for opening '%path'";
+        QTest::newRow("a silent opener") << "exit 4" << "xdg-open 退出代码 4";
+        QTest::newRow("opened") << "exit 0" << QString();
+    }
+    void workbookTheDesktopCannotOpen() {
+        QFETCH(QString, opener);
+        QFETCH(QString, reason);
+        Pages p;
+        const QString path = p.dir.filePath(QStringLiteral("第2020013期投注号码.xlsx"));
+        reason.replace(QStringLiteral("%path"), path);
+        p.bets.setAskExportPath([&](const QString&) { return path; });
+        const QString done = p.dir.filePath(QStringLiteral("opener-done"));
+        const QByteArray searchPath = qgetenv("PATH");
+        struct RestorePath {
+            QByteArray value;
+            ~RestorePath() { qputenv("PATH", value); }
+        } restore{searchPath};
+        if (opener == QLatin1String("refused")) {
+            setExternalOpener([](const QUrl&) { return false; });
+        } else {
+            // The desktop's opener, found on the search path as the real one would be.
+            setExternalOpener(nullptr);
+            QFile script(p.dir.filePath(QStringLiteral("bin/xdg-open")));
+            QVERIFY(QDir().mkpath(QFileInfo(script).absolutePath()));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n(" + opener.toUtf8() + ")\ncode=$?\necho \"$1\" > '" + QFile::encodeName(done) +
+                         "'\nexit $code\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            qputenv("PATH", QFile::encodeName(QFileInfo(script).absolutePath()) + ':' + searchPath);
+        }
+        p.click(BetOperation::Export);
+        if (opener != QLatin1String("refused")) {
+            QTRY_VERIFY(QFileInfo::exists(done));
+            QTRY_COMPARE(fileBytes(done).trimmed(), QFile::encodeName(path));
+        }
+        if (reason.isEmpty()) {
+            QTest::qWait(200);  // time for a report that must not come
+            QVERIFY(p.f.prompt.shown.empty());
+        } else {
+            QTRY_COMPARE(p.f.prompt.shown.size(), size_t(1));
+            const auto& shown = p.f.prompt.shown.front();
+            QCOMPARE(shown.text, QStringLiteral("投注号码已经导出到文件：\r\n%1\r\n但系统无法打开这个文件：%2").arg(path, reason));
+            QCOMPARE(shown.icon, BoxIcon::Exclamation);
+        }
+        // The workbook stays where it was written, whole.
+        QVERIFY(readSheet(path, 1));
     }
 
     // A pending edit the grid refuses before 导出...: the reason, and no dialog, no workbook.

@@ -10,18 +10,20 @@
 #include "platform/runstate.h"
 #include "platform/widgets/clicklabel.h"
 #include "platform/widgets/tabstrip.h"
+#include "support/clientedit.h"
 #include "support/pagefixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QApplication>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace pk;
@@ -389,6 +391,7 @@ private slots:
         QCOMPARE(low->text(), QStringLiteral("12"));
         QTest::keyClick(low, Qt::Key_Backspace);
         QCOMPARE(low->text(), QStringLiteral("1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab"));  // pasted letters are refused
         QTest::keyClick(low, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(low->text(), QStringLiteral("1"));
         QTest::keyClick(low, Qt::Key_Return);
@@ -410,6 +413,100 @@ private slots:
             QCoreApplication::sendEvent(high, &ime);
             QCOMPARE(high->text(), QString::fromUtf8(c.after));
         }
+    }
+
+    // Every way of pasting takes digits and refuses anything else whole, and 修改条件
+    // reads only what the box kept: refused text never widens the range.
+    void boundBoxPaste_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("label");
+        const QString unchanged = QStringLiteral("30≤值≤80");
+        QTest::newRow("Ctrl+V digits") << "Ctrl+V" << "35" << "35" << "35≤值≤80";
+        QTest::newRow("Ctrl+V letters") << "Ctrl+V" << "ab" << "30" << unchanged;
+        QTest::newRow("Ctrl+V digits and letters") << "Ctrl+V" << "3a" << "30" << unchanged;
+        QTest::newRow("Shift+Insert digits") << "Shift+Insert" << "45" << "45" << "45≤值≤80";
+        QTest::newRow("Shift+Insert letters") << "Shift+Insert" << "abc" << "30" << unchanged;
+        QTest::newRow("menu digits") << "menu" << "50" << "50" << "50≤值≤80";
+        QTest::newRow("menu characters") << "menu" << "五十" << "30" << unchanged;
+        QTest::newRow("menu wide digits") << "menu" << "３５" << "30" << unchanged;
+        QTest::newRow("menu signed number") << "menu" << "-5" << "30" << unchanged;
+    }
+    void boundBoxPaste() {
+        QFETCH(QString, path);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, label);
+        Shown p;
+        p.page.show();
+        p.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        QLineEdit* low = p.find<QLineEdit>(QStringLiteral("TextTiaoJian(0)"));
+        low->setText(QStringLiteral("30"));
+        low->setFocus();
+        low->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+        if (path == QStringLiteral("Ctrl+V")) {
+            QTest::keyClick(low, Qt::Key_V, Qt::ControlModifier);
+        } else if (path == QStringLiteral("Shift+Insert")) {
+            QTest::keyClick(low, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            // The menu's texts may be translated: its paste action is the one that names
+            // the paste shortcut.
+            std::unique_ptr<QMenu> menu(low->createStandardContextMenu());
+            const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            QAction* paste = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().section(QLatin1Char('\t'), 1) == shortcut) paste = a;
+            QVERIFY(paste);
+            QVERIFY(paste->isEnabled());
+            paste->trigger();
+        }
+        QCOMPARE(low->text(), kept);
+        QTest::mouseClick(p.find<QxButton>(QStringLiteral("qxButtons_HTiaoJian(0)")), Qt::LeftButton);
+        QCOMPARE(p.f.prompt.texts(), QStringList{QStringLiteral("修改条件完成！")});
+        QCOMPARE(p.page.conditionLabel(1)->text(), label);
+    }
+
+    // An accessibility client's edits keep the same rule, through every interface the box
+    // offers; 修改条件 reads what the box kept.
+    void boundBoxClientEdits_data() {
+        QTest::addColumn<ClientEdit>("how");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("label");
+        const QString unchanged = QStringLiteral("30≤值≤80");
+        QTest::newRow("insert letters") << ClientEdit::Insert << 1 << 1 << "x" << "30" << unchanged;
+        QTest::newRow("insert digits") << ClientEdit::Insert << 0 << 0 << "4" << "430" << unchanged;  // above 80: refused
+        QTest::newRow("set contents: letters") << ClientEdit::Replace << 0 << 2 << "ab" << "30" << unchanged;
+        QTest::newRow("set contents: wide digits") << ClientEdit::Replace << 0 << 2 << "４５" << "30" << unchanged;
+        QTest::newRow("set contents: digits") << ClientEdit::Replace << 0 << 2 << "45" << "45" << "45≤值≤80";
+        QTest::newRow("replace a digit with a sign") << ClientEdit::Replace << 0 << 1 << "-" << "30" << unchanged;
+        QTest::newRow("delete") << ClientEdit::Delete << 1 << 2 << "" << "3" << "15≤值≤80";
+        QTest::newRow("value: letters") << ClientEdit::SetValue << 0 << 0 << "3x" << "30" << unchanged;
+        QTest::newRow("value: digits") << ClientEdit::SetValue << 0 << 0 << "55" << "55" << "55≤值≤80";
+        QTest::newRow("current value: letters") << ClientEdit::CurrentValue << 0 << 0 << "3x" << "30" << unchanged;
+    }
+    void boundBoxClientEdits() {
+        QFETCH(ClientEdit, how);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, label);
+        Shown p;
+        p.page.show();
+        QLineEdit* low = p.find<QLineEdit>(QStringLiteral("TextTiaoJian(0)"));
+        low->setText(QStringLiteral("30"));
+        editAsClient(low, how, from, to, text);
+        QCOMPARE(low->text(), kept);
+        QCOMPARE(clientText(low), kept);
+        QTest::mouseClick(p.find<QxButton>(QStringLiteral("qxButtons_HTiaoJian(0)")), Qt::LeftButton);
+        QCOMPARE(p.page.conditionLabel(1)->text(), label);
     }
 
     // The scroll bar moves the two upper panels and the zone panel follows.
@@ -470,7 +567,7 @@ private slots:
         QVERIFY(handed);
 
         QList<int> expected;
-        QSqlQuery q = p.f.t.db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率, 号码"));
+        Query q = p.f.t.db.exec(QStringLiteral("SELECT 号码 FROM 分析表 ORDER BY 开出机率, 号码"));
         QList<int> order;
         while (q.next()) order << q.value(0).toInt();
         QCOMPARE(order.size(), rows);

@@ -11,7 +11,6 @@
 #include <QBarSet>
 #include <QLineSeries>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace pk;
@@ -58,8 +57,8 @@ struct Shown {
         return QStringLiteral("other");
     }
     int latestValue(const QString& column) {
-        QSqlQuery q = f.dbs.main.exec(QStringLiteral("SELECT %1 FROM 历史记录 ORDER BY 总期数 DESC LIMIT 1").arg(column));
-        return Db::next(q) ? q.value(0).toInt() : -1;
+        Query q = f.dbs.main.exec(QStringLiteral("SELECT %1 FROM 历史记录 ORDER BY 总期数 DESC LIMIT 1").arg(column));
+        return q.next() ? q.value(0).toInt() : -1;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "history/pages/historypage.h"
 #include "platform/widgets/grid.h"
+#include "support/clientedit.h"
 #include "support/pagesfixture.h"
 
 #include <QAccessible>
@@ -294,6 +295,31 @@ private slots:
         QCOMPARE(s.f.zoneCountSeenByQueuedCall([&] { s.page->enter(); }), 1);
     }
 
+    // Entering recounts the custom zones as they now stand and shows the current view
+    // again: the record view's cells hold the new counts; in either view the latest
+    // draw is current again.
+    void enteringShowsTheNewZoneCounts_data() {
+        QTest::addColumn<int>("view");
+        QTest::newRow("record view") << int(RecordView);
+        QTest::newRow("distribution view") << int(DistributionView);
+    }
+    void enteringShowsTheNewZoneCounts() {
+        QFETCH(int, view);
+        Shown s(12);
+        s.page->selectHistoryMode(RecordView);
+        assignSomeZones(s.f.attributes);
+        QVERIFY(!rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes).isEmpty());
+        s.page->selectHistoryMode(HistoryGridMode(view));
+        s.grid()->setCurrentIndex(s.grid()->model()->index(0, 0));
+
+        s.page->enter();
+        QCOMPARE(s.page->historyMode(), HistoryGridMode(view));
+        QCOMPARE(s.grid()->model()->rowCount(), 12);
+        QCOMPARE(s.grid()->currentRow(), 11);
+        QCOMPARE(s.currentIssue(), s.f.latestIssue());
+        if (view == RecordView) QCOMPARE(rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes), QStringList());
+    }
+
     void download_data() {
         QTest::addColumn<bool>("transferred");
         QTest::addColumn<QByteArray>("body");
@@ -304,8 +330,8 @@ private slots:
         const int info = int(BoxIcon::Information), critical = int(BoxIcon::Critical);
         QTest::newRow("two new draws") << true << QByteArray("期号 号码\n2020004 01 02 03 04 05\n2020005 06 07 08 09 10\n")
                                        << kDownloaded << info << 2 << "2020006";
-        QTest::newRow("empty text") << true << QByteArray() << kNoTransfer << critical << 0 << "typed";
-        QTest::newRow("failed transfer") << false << QByteArray() << kNoTransfer << critical << 0 << "typed";
+        QTest::newRow("empty text") << true << QByteArray() << kNoTransfer << critical << 0 << "1999999";
+        QTest::newRow("failed transfer") << false << QByteArray() << kNoTransfer << critical << 0 << "1999999";
         // Arrived, but nothing of the import window: success all the same; the box is refreshed.
         QTest::newRow("no draw in the window") << true << QByteArray("2000001 01 02 03 04 05\n") << kDownloaded << info << 0
                                                << "2020004";
@@ -319,7 +345,7 @@ private slots:
         QFETCH(QString, issueBox);
         Shown s(3);
         s.page->selectHistoryMode(DistributionView);
-        s.page->textHistory(0)->setText(QStringLiteral("typed"));
+        s.page->textHistory(0)->setText(QStringLiteral("1999999"));  // what the player typed
         s.fetcher.result.ok = transferred;
         s.fetcher.result.body = body;
         // What the page looks like while the draws are stored: the grid's first paint after
@@ -455,6 +481,42 @@ private slots:
             e->paste();
         }
         QCOMPARE(e->text(), expected);
+    }
+
+    // An accessibility client's edits keep the same rule, through every interface the
+    // boxes offer: digits only, up to the box's length.
+    void entryBoxesHoldClientEdits_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<ClientEdit>("how");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("insert letters") << 1 << ClientEdit::Insert << 1 << 1 << "x" << "12";
+        QTest::newRow("insert beyond the length") << 1 << ClientEdit::Insert << 1 << 1 << "5" << "15";
+        QTest::newRow("set contents: letters") << 2 << ClientEdit::Replace << 0 << 2 << "ab" << "12";
+        QTest::newRow("set contents: wide digits") << 3 << ClientEdit::Replace << 0 << 2 << "１２" << "12";
+        QTest::newRow("set contents: digits") << 4 << ClientEdit::Replace << 0 << 2 << "9" << "9";
+        QTest::newRow("issue set with text") << 0 << ClientEdit::Replace << 0 << 7 << "第2026001期" << "2020004";
+        QTest::newRow("issue set with digits") << 0 << ClientEdit::Replace << 0 << 7 << "2026001" << "2026001";
+        QTest::newRow("delete") << 5 << ClientEdit::Delete << 0 << 1 << "" << "2";
+        QTest::newRow("value: letters") << 0 << ClientEdit::SetValue << 0 << 0 << "abc" << "2020004";
+        QTest::newRow("value: digits") << 3 << ClientEdit::SetValue << 0 << 0 << "7" << "7";
+        QTest::newRow("current value: letters") << 1 << ClientEdit::CurrentValue << 0 << 0 << "x" << "12";
+    }
+    void entryBoxesHoldClientEdits() {
+        QFETCH(int, box);
+        QFETCH(ClientEdit, how);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        Shown s(0);
+        QLineEdit* e = s.page->textHistory(box);
+        e->setText(box == 0 ? QStringLiteral("2020004") : QStringLiteral("12"));
+        editAsClient(e, how, from, to, text);
+        QCOMPARE(e->text(), kept);
+        QCOMPARE(clientText(e), kept);
     }
 
     // Entering a box selects its text; Enter moves on to the next box, from the last

@@ -70,6 +70,33 @@ private slots:
         QVERIFY(s.window->requestClose());
     }
 
+    // The custom zones just defined show in the history grid once a page entry has
+    // recounted them: the history page's own, and the chart page's (the history page
+    // hidden meanwhile). The latest draw is current again.
+    void recountShowsInTheHistoryGrid_data() {
+        QTest::addColumn<int>("entered");
+        QTest::newRow("history page") << int(page::HistoryPage);
+        QTest::newRow("chart page") << int(page::ChartPage);
+    }
+    void recountShowsInTheHistoryGrid() {
+        QFETCH(int, entered);
+        Started s(12);
+        QCOMPARE(s.window->load(), MainWindow::LoadResult::Started);
+        DataGrid* g = s.window->historyPage()->grid();
+        assignSomeZones(s.window->attributes());
+        QVERIFY(!rowsWithOtherZoneCounts(*g->model(), s.window->attributes()).isEmpty());
+        g->setCurrentIndex(g->model()->index(0, 0));
+
+        s.window->selectPage(entered);
+        QCOMPARE(s.window->shownPage(), entered);
+        QCOMPARE(s.window->historyPage()->historyMode(), RecordView);
+        QCOMPARE(rowsWithOtherZoneCounts(*g->model(), s.window->attributes()), QStringList());
+        QCOMPARE(g->currentRow(), 11);
+        QCOMPARE(g->currentText(QStringLiteral("总期数")), QStringLiteral("2021012"));
+        QVERIFY(s.prompt.shown.empty());
+        QVERIFY(s.window->requestClose());
+    }
+
     // The hooks the condition page calls: the pending grid edit, and the 分析... button.
     void hooksReachTheHistoryPages() {
         Started s(12);
@@ -77,6 +104,7 @@ private slots:
         PageContext& c = s.window->pageContext();
         QVERIFY(c.commitHistoryEdit);
         c.commitHistoryEdit();
+        QVERIFY(c.showHistoryAgain);
         QVERIFY(c.showNumberAnalysis);
         c.showNumberAnalysis();
         FenXiWindow* overview = s.window->numberOverview()->window();

@@ -2,7 +2,7 @@
 // A program folder with a fresh shipped database and its backup, private
 // settings, temporary folder and lock, for start-up and shutdown tests.
 
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 #include "shell/mainwindow.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // draws), with scripted prompts: the condition and bet pages are built on it alone.
 
 #include "pages/page.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 namespace pk::test {

@@ -58,12 +58,12 @@ void PagesFixture::addDraws(int count) {
     const int k0 = drawCount();
     {
         Transaction t(dbs.main);
-        QSqlQuery q = dbs.main.prepare(QStringLiteral(
+        Query q = dbs.main.prepare(QStringLiteral(
             "INSERT INTO 历史记录 (总期数,号码1,号码2,号码3,号码4,号码5,已完成) VALUES (?,?,?,?,?,?,'Y')"));
         for (int k = 0; k < count; ++k) {
             q.addBindValue(first + k);
             for (int n : madeUpDraw(k0 + k)) q.addBindValue(n);
-            Db::run(q);
+            q.run();
         }
         t.commit();
     }
@@ -87,6 +87,38 @@ int PagesFixture::zoneCountSeenByQueuedCall(const std::function<void()>& enter) 
     enter();
     QCoreApplication::processEvents();
     return seen;
+}
+
+void assignSomeZones(NumberAttributes& attributes) {
+    for (int n = 1; n <= 22; ++n)
+        attributes.customZone[size_t(n)] = n <= 7 ? QStringLiteral("A") : n <= 14 ? QStringLiteral("B") : QStringLiteral("N");
+}
+
+QStringList rowsWithOtherZoneCounts(const QAbstractItemModel& records, const NumberAttributes& attributes) {
+    const auto column = [&records](const QString& name) {
+        for (int c = 0; c < records.columnCount(); ++c)
+            if (records.headerData(c, Qt::Horizontal).toString() == name) return c;
+        qFatal("no column %s", qPrintable(name));
+        return -1;
+    };
+    const int issue = column(QStringLiteral("总期数"));
+    const int first = column(QStringLiteral("号码1"));
+    const int zones[3] = {column(QStringLiteral("自定义区间I")), column(QStringLiteral("自定义区间II")),
+                          column(QStringLiteral("自定义区间III"))};
+    QStringList other;
+    for (int r = 0; r < records.rowCount(); ++r) {
+        int counts[3] = {0, 0, 0};
+        for (int i = 0; i < 5; ++i) {
+            const QString& z = attributes.customZone[size_t(records.index(r, first + i).data().toInt())];
+            if (z.size() == 1 && z[0] >= QLatin1Char('A') && z[0] <= QLatin1Char('C')) ++counts[z[0].unicode() - 'A'];
+        }
+        for (int k = 0; k < 3; ++k)
+            if (records.index(r, zones[k]).data().toInt() != counts[k]) {
+                other << records.index(r, issue).data().toString();
+                break;
+            }
+    }
+    return other;
 }
 
 } // namespace pk::test

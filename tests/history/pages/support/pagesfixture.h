@@ -8,8 +8,9 @@
 #include "history/opendb.h"
 #include "pages/page.h"
 #include "platform/http_fetcher.h"
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 
+#include <QAbstractItemModel>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
@@ -53,6 +54,12 @@ struct PagesFixture {
     // when it waited for the recount's transaction to end, 0 when it ran inside it.
     int zoneCountSeenByQueuedCall(const std::function<void()>& enter);
 };
+
+// Puts 01..07 in custom zone I, 08..14 in zone II and the rest in none.
+void assignSomeZones(NumberAttributes& attributes);
+// The rows of a record view whose 自定义区间I..III are not the counts of their numbers
+// under `attributes` (issues, as text).
+QStringList rowsWithOtherZoneCounts(const QAbstractItemModel& records, const NumberAttributes& attributes);
 
 // Answers every request with the same result and counts the requests. `during`
 // runs inside each request, as the real transfer pumps events while it waits.
