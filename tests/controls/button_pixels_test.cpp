@@ -8,7 +8,7 @@
 
 #include "support/buttonfixture.h"
 
-#include "platform/prompt.h"
+#include "support/scriptedprompt.h"
 
 #include <QCryptographicHash>
 #include <QDir>
