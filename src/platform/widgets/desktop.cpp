@@ -104,7 +104,11 @@ void openWorkbook(const QString& path, QObject* context, std::function<void(cons
                          process->deleteLater();
                          if (status == QProcess::NormalExit && code == 0) return;
                          if (!watcher) return;
-                         QString said = errors ? QString::fromLocal8Bit(errors->readAll()).trimmed() : QString();
+                         // Its last line says why; the lines before it trace its search for a program.
+                         QString said;
+                         const QStringList lines =
+                             errors ? QString::fromLocal8Bit(errors->readAll()).split(QLatin1Char('\n')) : QStringList();
+                         for (auto l = lines.crbegin(); l != lines.crend() && said.isEmpty(); ++l) said = l->trimmed();
                          if (said.isEmpty())
                              said = QStringLiteral("%1 退出代码 %2").arg(QFileInfo(process->program()).fileName()).arg(code);
                          failed(said);

@@ -360,6 +360,11 @@ private slots:
         QTest::newRow("the opener's own words")
             << "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3"
             << "xdg-open: no method available for opening '%path'";
+        // The desktop's opener lists every program it looked for before its last word.
+        QTest::newRow("the opener's trail")
+            << "for b in x-www-browser firefox www-browser; do echo \"/usr/bin/xdg-open: 882: $b: not found\" >&2; done;"
+               " echo \"xdg-open: no method available for opening '$1'\" >&2; echo >&2; exit 3"
+            << "xdg-open: no method available for opening '%path'";
         QTest::newRow("a silent opener") << "exit 4" << "xdg-open 退出代码 4";
         QTest::newRow("opened") << "exit 0" << QString();
     }
