@@ -450,6 +450,42 @@ private slots:
         QCOMPARE(s.fetcher.requests, 2);
     }
 
+    // A click that reaches the handler while an update runs, grey buttons or not (a click
+    // signal queued before they went grey, delivered by a pump of the update), starts
+    // nothing: no second download, no draw entered inside the first one.
+    void clickDeliveredDuringTheUpdateStartsNothing_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("duringTransfer");
+        QTest::newRow("自动更新, queued before") << 1 << false;
+        QTest::newRow("自动更新, during the transfer") << 1 << true;
+        QTest::newRow("手工更新, queued before") << 0 << false;
+        QTest::newRow("手工更新, during the transfer") << 0 << true;
+    }
+    void clickDeliveredDuringTheUpdateStartsNothing() {
+        QFETCH(int, button);
+        QFETCH(bool, duringTransfer);
+        Shown s(3);
+        s.typeDraw(QStringLiteral("2020004"), {"01", "02", "03", "04", "05"});  // a draw 手工更新 would store
+        const auto queueClick = [&] {
+            QVERIFY(QMetaObject::invokeMethod(s.page->updateButton(button), "clicked", Qt::QueuedConnection,
+                                              Q_ARG(bool, false)));
+        };
+        s.fetcher.result.ok = false;
+        if (duringTransfer)
+            s.fetcher.during = [&] {
+                if (s.fetcher.requests == 1) queueClick();
+                QCoreApplication::processEvents();
+            };
+        else
+            queueClick();
+        QTest::mouseClick(s.page->updateButton(1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.fetcher.requests, 1);
+        QCOMPARE(s.f.prompt.texts(), QStringList{kNoTransfer});
+        QCOMPARE(s.f.drawCount(), 3);
+        QVERIFY(s.page->updateButton(0)->isEnabled() && s.page->updateButton(1)->isEnabled());
+    }
+
     // The boxes take digits only, typed or pasted, up to 7 for the issue and 2 for a number.
     void entryBoxesTakeDigitsOnly_data() {
         QTest::addColumn<int>("box");
