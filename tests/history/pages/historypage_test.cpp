@@ -6,6 +6,7 @@
 #include "support/clientedit.h"
 #include "support/pagesfixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -318,6 +319,34 @@ private slots:
         QCOMPARE(s.grid()->currentRow(), 11);
         QCOMPARE(s.currentIssue(), s.f.latestIssue());
         if (view == RecordView) QCOMPARE(rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes), QStringList());
+    }
+
+    // The record view's model and the grid's own model over either view keep to Qt's
+    // model rules through what the page does with them: both views, the entry recount,
+    // a draw typed in, a downloaded one, and the release at shutdown.
+    void gridModelsKeepTheModelRules() {
+        Shown s(5);
+        constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        QAbstractItemModelTester records(s.f.dbs.history.get(), mode);
+        QAbstractItemModelTester grid(s.grid()->model(), mode);
+        s.page->selectHistoryMode(DistributionView);
+        QCOMPARE(s.grid()->model()->rowCount(), 5);
+        s.page->selectHistoryMode(RecordView);
+        assignSomeZones(s.f.attributes);
+        s.page->enter();
+        QCOMPARE(rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes), QStringList());
+        s.typeDraw(QStringLiteral("2020006"), {"03", "08", "12", "19", "21"});
+        QTest::mouseClick(s.page->updateButton(0), Qt::LeftButton);
+        QCOMPARE(s.grid()->model()->rowCount(), 6);
+        s.fetcher.result.ok = true;
+        s.fetcher.result.body = QByteArray("2020007 02 06 11 15 20\n");
+        QTest::mouseClick(s.page->updateButton(1), Qt::LeftButton);
+        QCOMPARE(s.grid()->model()->rowCount(), 7);
+        QCOMPARE(s.currentIssue(), 2020007);
+        s.page->selectHistoryMode(DistributionView);
+        QCOMPARE(s.grid()->model()->rowCount(), 7);
+        s.page->release();
+        QCOMPARE(s.grid()->model()->rowCount(), 0);
     }
 
     void download_data() {
