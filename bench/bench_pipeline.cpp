@@ -30,7 +30,7 @@ std::vector<int> parseNumbers(const QString& text) {
 }
 
 // Times the reduction apart from the filters: its status caption marks the switch.
-class TimingReport : public pk::OperationReport {
+class TimingReport : public pk::OperationProgress, public pk::BetPageView {
 public:
     QElapsedTimer clock;
     double reductionStart = -1;
@@ -93,7 +93,7 @@ int run(const bench::Args& args) {
 
         pk::ScriptedPrompt prompt;
         TimingReport report;
-        pk::BetOperations ops(db, prompt, report);
+        pk::BetOperations ops(db, prompt, report, report);
         QElapsedTimer total;
         total.start();
 

@@ -21,15 +21,15 @@ const QString kBlankLine = QStringLiteral("\r\n\r\n");
 // draw check the bar follows the row count.
 class RowProgress : public Progress {
 public:
-    RowProgress(OperationReport& report, bool followBar) : report_(report), follow_(followBar) {}
+    RowProgress(OperationProgress& progress, bool followBar) : progress_(progress), follow_(followBar) {}
     void step(qint64 done, qint64 total) override {
-        if (follow_ && done <= total) report_.setProgressValue(static_cast<double>(done));
-        report_.pump();
+        if (follow_ && done <= total) progress_.setProgressValue(static_cast<double>(done));
+        progress_.pump();
     }
     bool stopRequested() const override { return runstate::stopRequested(); }
 
 private:
-    OperationReport& report_;
+    OperationProgress& progress_;
     bool follow_;
 };
 
@@ -37,24 +37,24 @@ private:
 // follows the rows written, counted from it.
 class WriteProgress : public Progress {
 public:
-    explicit WriteProgress(OperationReport& report, std::optional<qint64> base = std::nullopt)
-        : report_(report), base_(base) {}
+    explicit WriteProgress(OperationProgress& progress, std::optional<qint64> base = std::nullopt)
+        : progress_(progress), base_(base) {}
     void step(qint64 done, qint64) override {
-        if (base_) report_.setProgressValue(static_cast<double>(*base_ + done));
-        report_.pumpHoldingInput();
+        if (base_) progress_.setProgressValue(static_cast<double>(*base_ + done));
+        progress_.pumpHoldingInput();
     }
 
 private:
-    OperationReport& report_;
+    OperationProgress& progress_;
     std::optional<qint64> base_;
 };
 
 // The bar from 0 of `maximum` under the stage's caption.
-void showBar(OperationReport& report, double maximum, const QString& caption) {
-    report.setProgressMaximum(maximum);
-    report.setProgressValue(0);
-    report.setStatus(caption);
-    report.showProgress(true);
+void showBar(OperationProgress& progress, double maximum, const QString& caption) {
+    progress.setProgressMaximum(maximum);
+    progress.setProgressValue(0);
+    progress.setStatus(caption);
+    progress.showProgress(true);
 }
 
 QString issuePrompt() {
@@ -94,7 +94,7 @@ int GuaranteeDegree(GuaranteeType type) {
     return 4;
 }
 
-void OperationReport::showOperationTip(const QString& text, bool prepend) {
+void BetPageView::showOperationTip(const QString& text, bool prepend) {
     setTipText(ComposeOperationTip(tipText(), text, prepend));
 }
 
@@ -117,8 +117,8 @@ OperationResult BetOperations::run(BetOperation operation, BetPageInputs inputs)
     // The frame: the busy flag and the page's running state around the operation;
     // its closing steps run whatever happened in it.
     struct Frame {
-        OperationReport& r;
-        explicit Frame(OperationReport& report) : r(report) {
+        OperationProgress& r;
+        explicit Frame(OperationProgress& progress) : r(progress) {
             runstate::setBusy(true);
             r.setRunning(true);
         }
@@ -136,7 +136,7 @@ OperationResult BetOperations::run(BetOperation operation, BetPageInputs inputs)
             } catch (...) {
             }
         }
-    } frame(report_);
+    } frame(progress_);
 
     stage_.clear();
     stageIssue_ = 0;
@@ -165,7 +165,7 @@ OperationResult BetOperations::run(BetOperation operation, BetPageInputs inputs)
         fail(text + QStringLiteral("\r\n") + e.message());
         result.failed = true;
         try {
-            report_.showBetRecords(false);
+            view_.showBetRecords(false);
         } catch (const DbError&) {
         }
     }
@@ -174,7 +174,7 @@ OperationResult BetOperations::run(BetOperation operation, BetPageInputs inputs)
 
 void BetOperations::fail(const QString& text) {
     prompt_.message(text, BoxIcon::Exclamation);
-    report_.showOperationTip(text, true);
+    view_.showOperationTip(text, true);
 }
 
 int BetOperations::askIssue(int defaultIssue) {
@@ -187,12 +187,12 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
     const NumberPick pick = NumberPick::from(in.picked, in.bankers);
     const int count = pick.combinationCount();
     const double maximum = static_cast<double>(count) + 1;
-    showBar(report_, maximum, QStringLiteral("初始化进行中。。。。。。"));
+    showBar(progress_, maximum, QStringLiteral("初始化进行中。。。。。。"));
 
     const int issue = askIssue(GetLatestIssue(db_) + 1);
     res.issue = issue;
     if (issue < 1) return res;
-    if (!CheckNumbersChosen(count, true, prompt_, [this](const QString& t) { report_.showOperationTip(t, false); }))
+    if (!CheckNumbersChosen(count, true, prompt_, [this](const QString& t) { view_.showOperationTip(t, false); }))
         return res;
 
     const int existing = CountIssueBets(db_, issue);
@@ -204,19 +204,19 @@ OperationResult BetOperations::generate(const BetPageInputs& in) {
 
     // The sets are found in memory (pumping, so 停止 works); the bar follows the rows as
     // they are written, from the issue's kept rows on.
-    RowProgress rows(report_, false);
+    RowProgress rows(progress_, false);
     bool stopped = false;
     const std::vector<BetNumbers> bets = EnumerateBets(pick, rows, base, static_cast<qint64>(maximum), &stopped);
     stageIssue_ = issue;
-    WriteProgress writing(report_, base);
+    WriteProgress writing(progress_, base);
     res.count = WriteGeneratedBets(db_, issue, bets, deleteEarlier, writing);
     stored_ = true;
-    report_.pump();
+    progress_.pump();
     res.ran = true;
     res.stopped = stopped;
     prompt_.message(QStringLiteral("%1%2 注！").arg(stopped ? QStringLiteral("初始化已停止!共 ") : QStringLiteral("初始化选号完成!共 ")).arg(res.count),
                     BoxIcon::Information);
-    report_.showBetRecords(false);
+    view_.showBetRecords(false);
     return res;
 }
 
@@ -231,19 +231,19 @@ struct BetOperations::FilterLoop {
 };
 
 void BetOperations::filterLoop(const BetPageInputs& in, int issue, FilterLoop& loop) {
-    showBar(report_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
-    RowProgress rows(report_, false);
+    showBar(progress_, 16, QStringLiteral("过滤缩水进行中。。。。。。"));
+    RowProgress rows(progress_, false);
     // Every row of the issue as stored, so the rows the filters leave are known
     // before anything is written: the whole operation writes once, at its end.
     loop.stored = LoadIssueBets(db_, issue);
     loop.run.emplace(db_, issue, loop.stored);
-    report_.pump();
+    progress_.pump();
     QString tip;
     for (int k = 1; k <= kConditionCount; ++k) {
         loop.bar = k;
-        report_.setProgressValue(loop.bar);
+        progress_.setProgressValue(loop.bar);
         const QString name = conditionName(k);
-        report_.setStatus(name + QStringLiteral("过滤进行中..."));
+        progress_.setStatus(name + QStringLiteral("过滤进行中..."));
         QString line = QStringLiteral("：过滤完成,过滤后余 %1 注！");
         if (in.ticked[static_cast<size_t>(k)]) {
             const FilterResult r = loop.run->apply(k, rows);
@@ -261,7 +261,7 @@ void BetOperations::filterLoop(const BetPageInputs& in, int issue, FilterLoop& l
         }
         prompt_.beep();
         tip = name + line.arg(loop.remaining) + kBlankLine + tip;
-        report_.showOperationTip(tip, false);
+        view_.showOperationTip(tip, false);
         if (loop.remaining < 1) break;
         if (loop.stop || runstate::stopRequested()) {
             loop.stop = true;
@@ -269,7 +269,7 @@ void BetOperations::filterLoop(const BetPageInputs& in, int issue, FilterLoop& l
         }
     }
     loop.stop = loop.stop || runstate::stopRequested();
-    report_.pump();
+    progress_.pump();
 }
 
 int BetOperations::reduce(const BetPageInputs& in, FilterLoop& loop) {
@@ -278,14 +278,14 @@ int BetOperations::reduce(const BetPageInputs& in, FilterLoop& loop) {
         prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！你选择了“不缩水”.全部的过滤缩水操作完成！"));
     else
         prompt_.message(QStringLiteral("全部条件过滤完成(详细请看右边的操作提示栏)！下一步保 %1 型缩水...").arg(n));
-    report_.selectBetPage();
-    report_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
+    view_.selectBetPage();
+    progress_.setStatus(QStringLiteral("正在进行缩水处理,这将花费较长的时间(具体跟机器速、号码多少有关),请耐心等待。。。"));
     stage_ = QStringLiteral("缩水");
-    RowProgress rows(report_, false);
+    RowProgress rows(progress_, false);
     loop.reduced = RowsLeftByFilters(loop.stored, loop.run->bets());
     loop.reduction = ReduceBetsInMemory(n, loop.reduced, rows);
     loop.remaining = loop.reduction.kept;
-    report_.setProgressValue(++loop.bar);
+    progress_.setProgressValue(++loop.bar);
     return n;
 }
 
@@ -312,10 +312,10 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
     // Closing, also after a stop and for an issue without rows: everything the
     // operation changed is written here, in one transaction.
     stage_ = QStringLiteral("过滤缩水");
-    WriteProgress writing(report_);
+    WriteProgress writing(progress_);
     StoreFilterAndReduction(db_, issue, loop.run ? &*loop.run : nullptr, !loop.stop, loop.reduced, writing);
     stored_ = true;
-    report_.pump();
+    progress_.pump();
     res.stopped = loop.stop || loop.reduction.stopped;
     res.count = loop.reduction.stopped ? CountIssueBets(db_, issue) : loop.remaining;
     if (n == 4 || n == 3) {
@@ -324,25 +324,25 @@ OperationResult BetOperations::filterReduce(const BetPageInputs& in) {
             ? QStringLiteral("保 %1 型缩水已停止！余： %2 注。  ").arg(n).arg(res.count)
             : QStringLiteral("保 %1 型缩水完成！缩水后余： %2 注。  ").arg(n).arg(res.count);
         prompt_.message(text);
-        report_.showOperationTip(text, true);
-        report_.selectBetPage();
+        view_.showOperationTip(text, true);
+        view_.selectBetPage();
     }
-    report_.showBetRecords(false);
+    view_.showBetRecords(false);
     return res;
 }
 
 OperationResult BetOperations::finalPick(const BetPageInputs& in) {
     OperationResult res;
     stage_ = QStringLiteral("精选号码");
-    showBar(report_, 3, QStringLiteral("正在为您挑选号码。。。。。。"));
+    showBar(progress_, 3, QStringLiteral("正在为您挑选号码。。。。。。"));
     const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_) + 1);
     res.issue = issue;
     const int k = WishNumber(prompt_.input(QStringLiteral("您希望精选出多少注号码？")));
-    report_.setProgressValue(1);
+    progress_.setProgressValue(1);
     if (k < 1) return res;
 
     res.ran = true;
-    RowProgress rows(report_, false);
+    RowProgress rows(progress_, false);
     std::vector<Bet> bets = LoadIssueBets(db_, issue);
     PickResult picked;
     if (!bets.empty()) {
@@ -356,15 +356,15 @@ OperationResult BetOperations::finalPick(const BetPageInputs& in) {
     if (picked.picked < 1) {
         const QString text = QStringLiteral("现在还没有号码可供挑选！(请先'初始化'然后'过滤缩水'再试.)");
         prompt_.message(text);
-        report_.showOperationTip(text, false);
+        view_.showOperationTip(text, false);
     } else {
-        report_.pump();
+        progress_.pump();
         const QString text = QStringLiteral("一共为您精心挑选了 %1 注号码！").arg(picked.picked);
         prompt_.message(text, BoxIcon::Information);
-        report_.showOperationTip(text, false);
-        report_.showBetRecords(false);
+        view_.showOperationTip(text, false);
+        view_.showBetRecords(false);
     }
-    report_.setProgressValue(3);
+    progress_.setProgressValue(3);
     return res;
 }
 
@@ -372,7 +372,7 @@ OperationResult BetOperations::exportBets(const BetPageInputs& in) {
     OperationResult res;
     stage_ = QStringLiteral("导出");
     // A refused edit ends the export here: the grid has told why.
-    if (!report_.commitPendingEdit()) return res;
+    if (!view_.commitPendingEdit()) return res;
     if (in.exportPath.isEmpty()) return res;
     res.ran = true;
     const QString failure = ExportBetsToWorkbook(db_, in.exportPath);
@@ -391,34 +391,34 @@ OperationResult BetOperations::deleteAll() {
     res.ran = true;
     DeleteBetRecords(db_);
     stored_ = true;
-    report_.showBetRecords(true);
-    report_.showOperationTip(QStringLiteral("删除记录完成！"), false);
+    view_.showBetRecords(true);
+    view_.showOperationTip(QStringLiteral("删除记录完成！"), false);
     return res;
 }
 
 OperationResult BetOperations::drawCheck(const BetPageInputs& in) {
     OperationResult res;
     stage_ = QStringLiteral("开奖核对");
-    report_.setStatus(QStringLiteral("开奖核对进行中。。。。。。"));
-    report_.showProgress(true);
+    progress_.setStatus(QStringLiteral("开奖核对进行中。。。。。。"));
+    progress_.showProgress(true);
     const int issue = DefaultIssueFromGrid(in.gridIssueText, GetLatestIssue(db_));
     res.issue = issue;
     // A refused edit does not stop the check: it runs on the bets as stored, and says so.
-    const bool editStored = report_.commitPendingEdit();
+    const bool editStored = view_.commitPendingEdit();
 
     // The bar's range is the number of bets, known once the check has opened them.
     struct Bar : RowProgress {
-        Bar(OperationReport& r) : RowProgress(r, true), rep(r) {}
+        Bar(OperationProgress& p) : RowProgress(p, true), rep(p) {}
         void step(qint64 done, qint64 total) override {
             if (total != maximum) rep.setProgressMaximum(static_cast<double>(maximum = total));
             RowProgress::step(done, total);
         }
-        OperationReport& rep;
+        OperationProgress& rep;
         qint64 maximum = -1;
-    } bar(report_);
+    } bar(progress_);
     const DrawCheckResult r = CheckBetsAgainstDraw(db_, prompt_, issue, bar);
     stored_ = r.ran;
-    report_.pump();
+    progress_.pump();
     res.ran = r.ran;
     res.count = r.best;
     res.stopped = r.stopped;
@@ -450,8 +450,8 @@ OperationResult BetOperations::drawCheck(const BetPageInputs& in) {
         tip = tip.isEmpty() ? kCheckedStoredBets : kCheckedStoredBets + QStringLiteral("\r\n") + tip;
     }
     if (!message.isEmpty()) prompt_.message(message, BoxIcon::Information);
-    if (!tip.isEmpty()) report_.showOperationTip(tip, false);
-    report_.showBetRecords(false);
+    if (!tip.isEmpty()) view_.showOperationTip(tip, false);
+    view_.showBetRecords(false);
     return res;
 }
 

@@ -25,25 +25,34 @@ enum class GuaranteeType { Five = 0, Four = 1, Three = 2 };
 // N of the type: 5, 4 or 3.
 int GuaranteeDegree(GuaranteeType type);
 
-// What the bet page shows of a running operation. Every member is the page's
-// to implement: a page that leaves one out does not compile.
-class OperationReport {
+// What an operation shows of its progress while it runs, and where it pumps
+// events: the drivers and their stage loops report here. Every member is the
+// page's to implement: a page that leaves one out does not compile.
+class OperationProgress {
 public:
-    virtual ~OperationReport() = default;
-    // true: the six buttons disabled, the grid columns locked, 停止 shown; false: all of
-    // it undone. Called once at the start and once at the end of every operation.
+    virtual ~OperationProgress() = default;
+    // true: the six buttons disabled, the grid columns locked, 停止 shown, and the page
+    // pumps as one long operation; false: all of it undone. Called once at the start
+    // and once at the end of every operation.
     virtual void setRunning(bool running) = 0;
     // Once per row of a long loop: the page processes pending events (on a time slice).
     virtual void pump() = 0;
-    // Inside a stage's write, every few hundred rows: the page keeps painting and its
-    // timers running (on a time slice), but holds input back until the write has
-    // ended, so nothing can join the write's open transaction.
+    // Inside a stage's write, every few hundred rows: the page keeps painting (on a time
+    // slice), but holds input back until the write has ended, so nothing can join the
+    // write's open transaction.
     virtual void pumpHoldingInput() = 0;
     virtual void showProgress(bool visible) = 0;
     virtual void setProgressMaximum(double maximum) = 0;
     virtual void setProgressValue(double value) = 0;
     // The caption of the frame around the bet grid.
     virtual void setStatus(const QString& caption) = 0;
+};
+
+// What the bet page shows of the bets: the grid's records, the page choice, the
+// grid's pending edit and the operation tips. Every member is the page's to implement.
+class BetPageView {
+public:
+    virtual ~BetPageView() = default;
     // The operation-tip box.
     virtual QString tipText() const = 0;
     virtual void setTipText(const QString& text) = 0;
@@ -91,8 +100,9 @@ inline const QString kCheckedStoredBets = QStringLiteral("表格中的修改没�
 class BetOperations {
 public:
     // `saveAttributes` stores the number attributes before the filters read them.
-    BetOperations(Db& db, Prompt& prompt, OperationReport& report, std::function<void()> saveAttributes = {})
-        : db_(db), prompt_(prompt), report_(report), saveAttributes_(std::move(saveAttributes)) {}
+    BetOperations(Db& db, Prompt& prompt, OperationProgress& progress, BetPageView& view,
+                  std::function<void()> saveAttributes = {})
+        : db_(db), prompt_(prompt), progress_(progress), view_(view), saveAttributes_(std::move(saveAttributes)) {}
 
     // One click of an operation button: the common frame around the operation (a
     // value outside the six runs nothing). The closing steps always run. The inputs
@@ -122,7 +132,8 @@ private:
 
     Db& db_;
     Prompt& prompt_;
-    OperationReport& report_;
+    OperationProgress& progress_;
+    BetPageView& view_;
     std::function<void()> saveAttributes_;
     QString stage_;       // name of the running stage, for a failure message
     int stageIssue_ = 0;  // the issue a failed generation reports on

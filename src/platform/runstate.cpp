@@ -41,8 +41,31 @@ PumpScope::~PumpScope() {
     }
 }
 
-void PumpingProgress::step(qint64, qint64) { QCoreApplication::processEvents(); }
+Pump::Pump(qint64 sliceMs, Hooks hooks) : slice_(sliceMs), hooks_(std::move(hooks)) {}
 
-void HoldingProgress::step(qint64, qint64) { pumpHoldingInput(); }
+void Pump::pump() {
+    if (!stageBegun_ && !heldBack_ && sinceEvents_.isValid() && sinceEvents_.elapsed() < slice_) return;
+    stageBegun_ = false;
+    heldBack_ = false;
+    if (hooks_.beforeEvents) hooks_.beforeEvents();
+    QCoreApplication::processEvents();
+    sinceEvents_.start();
+}
+
+void Pump::pumpHoldingInput() {
+    // Handles no event, so the slice of the full pumps runs on.
+    heldBack_ = true;
+    if (sincePaint_.isValid() && sincePaint_.elapsed() < slice_) return;
+    if (hooks_.beforePaint) hooks_.beforePaint();
+    runstate::pumpHoldingInput();
+    sincePaint_.start();
+}
+
+void PumpingProgress::step(qint64, qint64) { pump_.pump(); }
+
+void HoldingProgress::step(qint64, qint64) {
+    if (pump_) pump_->pumpHoldingInput();
+    else pumpHoldingInput();
+}
 
 } // namespace pk::runstate

@@ -222,6 +222,10 @@ private slots:
         test::hover(b, QPoint(20, 12));
         test::hover(b, QPoint(30, 14));
         QCOMPARE(r.log.count(QStringLiteral("MouseOnButton 1")), 1);
+        // The cursor is looked for every 50 ms while it is over the button.
+        const QTimer* ticks = b->findChild<QTimer*>();
+        QVERIFY(ticks && ticks->isActive());
+        QCOMPARE(ticks->interval(), 50);
         r.log.clear();
         QTest::qWait(120);  // ticks while the cursor stays find it there
         QCOMPARE(r.take(), QString());

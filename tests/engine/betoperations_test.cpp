@@ -134,7 +134,7 @@ void BetOperationsTest::frameAlwaysCloses() {
     TempDb t = TempDb::make();
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     runstate::setStopRequested(true);
     ops.run(BetOperation(9), {});  // no such operation: only the frame
     QCOMPARE(report.running, (QList<bool>{true, false}));
@@ -188,7 +188,7 @@ void BetOperationsTest::generation() {
     ScriptedPrompt prompt;
     prompt.answers = {deleteEarlier ? BoxAnswer::Yes : BoxAnswer::No};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.picked.assign(picked.begin(), picked.end());
     in.bankers.assign(bankers.begin(), bankers.end());
@@ -207,7 +207,7 @@ void BetOperationsTest::generationStopped() {
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
     report.stopAfterPumps = 100;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     for (int n = 1; n <= 22; ++n) in.picked.push_back(n);
     const OperationResult r = ops.run(BetOperation::Generate, in);
@@ -229,7 +229,7 @@ void BetOperationsTest::generationWriteErrorRollsBack() {
     prompt.inputs = {QStringLiteral("2026001")};
     prompt.answers = {BoxAnswer::Yes};  // delete the earlier rows: undone by the rollback
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
     const OperationResult r = ops.run(BetOperation::Generate, in);
@@ -281,7 +281,7 @@ void BetOperationsTest::filterTipAfterWholeRun() {
     PageReport report;
     report.tip = QStringLiteral("old text");
     bool saved = false;
-    BetOperations ops(t.db, prompt, report, [&] { saved = true; });
+    BetOperations ops(t.db, prompt, report, report, [&] { saved = true; });
     BetPageInputs in;
     for (int k : ticked) in.ticked[size_t(k)] = true;
     in.guarantee = GuaranteeType(type);
@@ -311,7 +311,7 @@ void BetOperationsTest::historyConditionWithoutDrawIsSkipped() {
     t.db.exec(QStringLiteral("UPDATE 参数表 SET 值=0 WHERE 参数>1016 AND 参数<2000"));
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.ticked[5] = in.ticked[6] = in.ticked[7] = in.ticked[1] = true;
     in.guarantee = GuaranteeType::Five;
@@ -333,7 +333,7 @@ void BetOperationsTest::filterStopSkipsDeletionAndReduction() {
     ScriptedPrompt prompt;
     PageReport report;
     report.stopAfterPumps = 1 + 21 + 5;  // the pump after loading, condition 1 over all 21 bets, then five rows of condition 2
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     for (int k = 1; k <= 14; ++k) in.ticked[size_t(k)] = true;
     in.gridIssueText = QStringLiteral("2026001");
@@ -351,7 +351,7 @@ void BetOperationsTest::reductionStoppedReportsRowsLeft() {
     ScriptedPrompt prompt;
     PageReport report;
     report.stopAfterPumps = 1 + 1 + 3;  // the pumps after loading and after the filter stage, then three rows of the reduction
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.guarantee = GuaranteeType::Three;
     in.gridIssueText = QStringLiteral("2026001");
@@ -376,7 +376,7 @@ void BetOperationsTest::reductionTakesEveryRowOfTheIssue() {
     allowAll(t.db, 1, true);
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.ticked[1] = true;
     in.gridIssueText = QStringLiteral("2026001");
@@ -392,7 +392,7 @@ void BetOperationsTest::noRowsToFilter() {
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     const OperationResult r = ops.run(BetOperation::FilterReduce, {});
     QVERIFY(!r.ran);
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无号码要过滤缩水！请先'初始化'！")});
@@ -436,7 +436,7 @@ void BetOperationsTest::finalPickDriver() {
     prompt.inputs = {wish};
     PageReport report;
     report.tip = QStringLiteral("old");
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
     ops.run(BetOperation::FinalPick, in);
@@ -490,7 +490,7 @@ void BetOperationsTest::drawCheckMessages() {
     ScriptedPrompt prompt;
     PageReport report;
     report.tip = QStringLiteral("old");
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
     ops.run(BetOperation::DrawCheck, in);
@@ -507,7 +507,7 @@ void BetOperationsTest::deletion() {
     prompt.answers = {BoxAnswer::Cancel};
     PageReport report;
     report.tip = QStringLiteral("old");
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     ops.run(BetOperation::DeleteAll, {});
     QCOMPARE(t.db.scalar(QStringLiteral("SELECT count(*) FROM 日志表")).toInt(), 2);
     QCOMPARE(report.tip, QStringLiteral("old"));
@@ -531,7 +531,7 @@ void BetOperationsTest::exportReadBack() {
     const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.exportPath = path;
     const OperationResult r = ops.run(BetOperation::Export, in);
@@ -566,7 +566,7 @@ void BetOperationsTest::exportFailure() {
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));  // the file is written at close
     QVERIFY(ops.run(BetOperation::Export, in).failed);
@@ -615,7 +615,7 @@ void BetOperationsTest::secondClickWhileRunning() {
     ScriptedPrompt prompt;
     prompt.inputs = {QStringLiteral("2026001")};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.picked = {1, 2, 3, 4, 5, 6, 7, 8};
     QList<bool> refused;
@@ -681,7 +681,7 @@ void BetOperationsTest::closingWriteFails() {
     // The issue of filter and reduce, the wish of the final pick.
     prompt.inputs = {operation == int(BetOperation::FilterReduce) ? QStringLiteral("2026001") : QStringLiteral("10")};
     PageReport report;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.ticked[1] = true;
     in.gridIssueText = QStringLiteral("2026001");
@@ -726,7 +726,7 @@ void BetOperationsTest::refusedEdit() {
     PageReport report;
     report.tip = QStringLiteral("old");
     report.editRefused = refused;
-    BetOperations ops(t.db, prompt, report);
+    BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
     in.gridIssueText = QStringLiteral("2026001");
     in.exportPath = dir.filePath(QStringLiteral("bets.xlsx"));

@@ -54,7 +54,7 @@ StageOutcome betOperation(Db& db, BetOperation operation, BetPageInputs in, std:
     ScriptedPrompt prompt;
     prompt.inputs = std::move(inputs);
     QuietReport report;
-    BetOperations ops(db, prompt, report, std::move(saveAttributes));
+    BetOperations ops(db, prompt, report, report, std::move(saveAttributes));
     const OperationResult r = ops.run(operation, std::move(in));
     return {!r.failed && r.ran, prompt.shown.empty() ? QString() : prompt.texts().last()};
 }

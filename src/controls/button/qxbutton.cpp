@@ -113,10 +113,10 @@ void QxButton::ReadProperties(const PropertyBag& bag) {
     const quint32 parentBack = ambient == QGuiApplication::palette().color(QPalette::Window) ? kButtonFace : rgbOf(ambient);
 
     caption_ = bag.readString(QStringLiteral("Caption"), QString());
-    captionAlign_ = inRange(bag.readInt(QStringLiteral("CapAlign"), 2), 0, 2, 2);
+    captionAlign_ = CaptionAlignment(inRange(bag.readInt(QStringLiteral("CapAlign"), AlignCenter), AlignLeft, AlignCenter, AlignCenter));
     style_ = inRange(bag.readInt(QStringLiteral("BackStyle"), 0), 0, 7, 0);
-    shape_ = inRange(bag.readInt(QStringLiteral("Shape"), 0), 0, 8, 0);
-    gradientMode_ = inRange(bag.readInt(QStringLiteral("Gradient"), 0), 0, 4, 0);
+    shape_ = Shape(inRange(bag.readInt(QStringLiteral("Shape"), Rectangular), Rectangular, CustomShadedEdge, Rectangular));
+    gradientMode_ = Gradient(inRange(bag.readInt(QStringLiteral("Gradient"), NoGradient), NoGradient, BottomToTop, NoGradient));
     gradientColor_ = validColor(bag.readColor(QStringLiteral("cGradient"), kButtonFace), kButtonFace);
     foreColor_ = validColor(bag.readColor(QStringLiteral("cFore"), kButtonText), kButtonText);
     if (const auto f = bag.readFont(QStringLiteral("Font"))) setFont(*f);
@@ -130,7 +130,7 @@ void QxButton::ReadProperties(const PropertyBag& bag) {
         const qint64 s = bag.readInt(QStringLiteral("ImgSize"), 16);
         imageSize_ = (s == 16 || s == 24 || s == 32 || s == 40 || s == 48) ? int(s) : 16;
     }
-    pictureAlign_ = inRange(bag.readInt(QStringLiteral("ImgAlign"), 0), 0, 5, 0);
+    pictureAlign_ = PictureAlignment(inRange(bag.readInt(QStringLiteral("ImgAlign"), PictureLeftEdge), PictureLeftEdge, PictureBelowCaption, PictureLeftEdge));
     hoverForeColor_ = validColor(bag.readColor(QStringLiteral("cFHover"), kButtonText), kButtonText);
     setEnabled(bag.readBool(QStringLiteral("Enabled"), true));
     ownEnabled_ = Enabled();
@@ -167,9 +167,9 @@ void QxButton::ReadProperties(const PropertyBag& bag) {
 PropertyBag QxButton::WriteProperties() const {
     PropertyBag b;
     b.writeString(QStringLiteral("Caption"), caption_, QString());
-    b.writeInt(QStringLiteral("CapAlign"), captionAlign_, 2);
+    b.writeInt(QStringLiteral("CapAlign"), captionAlign_, AlignCenter);
     b.writeInt(QStringLiteral("BackStyle"), style_, 0);
-    b.writeInt(QStringLiteral("Shape"), shape_, 0);
+    b.writeInt(QStringLiteral("Shape"), shape_, Rectangular);
     b.writeFont(QStringLiteral("Font"), font());
     b.writeColor(QStringLiteral("cFore"), foreColor_, kButtonText);
     b.writeColor(QStringLiteral("cFHover"), hoverForeColor_, kButtonText);
@@ -177,12 +177,12 @@ PropertyBag QxButton::WriteProperties() const {
     b.writeBool(QStringLiteral("Focus"), showFocusRect_, true);
     b.writeInt(QStringLiteral("LockHover"), hoverLocks_, 0);
     b.writeColor(QStringLiteral("cGradient"), gradientColor_, kButtonFace);
-    b.writeInt(QStringLiteral("Gradient"), gradientMode_, 0);
+    b.writeInt(QStringLiteral("Gradient"), gradientMode_, NoGradient);
     b.writeInt(QStringLiteral("CapStyle"), captionStyle_, 0);
     b.writeInt(QStringLiteral("Mode"), mode_);
     b.writeBool(QStringLiteral("Value"), value_);
     b.writeInt(QStringLiteral("CustomClick"), customClick_, 0);
-    b.writeInt(QStringLiteral("ImgAlign"), pictureAlign_, 0);
+    b.writeInt(QStringLiteral("ImgAlign"), pictureAlign_, PictureLeftEdge);
     b.writePicture(QStringLiteral("Image"), picture_);
     b.writeInt(QStringLiteral("ImgSize"), imageSize_, 16);
     b.writeBool(QStringLiteral("Enabled"), Enabled(), true);
@@ -198,7 +198,7 @@ void QxButton::setButtonStyle(int Style) {
     if (Style < 0 || Style > 7) return;
     const int old = style_;
     style_ = Style;
-    if (shape_ < 4 || (shape_ < 7 && (old == 5 || Style == 5))) CreateButtonRegion();
+    if (shape_ < Round || (shape_ < Custom && (old == 5 || Style == 5))) CreateButtonRegion();
     CalculateLayout(false);
     UpdateResources(QStringLiteral("BackColor"));
     RedrawButton();
@@ -235,9 +235,9 @@ void QxButton::setCaption(const QString& sCaption) {
 }
 
 void QxButton::setCaptionAlign(int nAlign) {
-    if (nAlign < 0 || nAlign > 2) return;
-    if (nAlign == AlignCenter || pictureAlign_ <= 3 || imageWidth_ + imageHeight_ <= 0) {
-        captionAlign_ = nAlign;
+    if (nAlign < AlignLeft || nAlign > AlignCenter) return;
+    if (nAlign == AlignCenter || pictureAlign_ <= PictureRightOfCaption || imageWidth_ + imageHeight_ <= 0) {
+        captionAlign_ = CaptionAlignment(nAlign);
         CalculateLayout(false);
         RedrawButton();
         mark("CapAlign");
@@ -259,14 +259,14 @@ void QxButton::setCaptionStyle(int nStyle) {
 
 void QxButton::setCustomClick(int nOpt) {
     if (nOpt < 0 || nOpt > 8) return;
-    if (shape_ < 7 && nOpt > 0) box(QStringLiteral("This property has no effect unless the Button Shape is a custom shape."));
+    if (shape_ < Custom && nOpt > 0) box(QStringLiteral("This property has no effect unless the Button Shape is a custom shape."));
     customClick_ = nOpt;
     mark("CustomClick");
 }
 
 void QxButton::setButtonShape(int nShape) {
-    if (nShape < 0 || nShape > 8) return;
-    if (nShape == 7 || nShape == 8) {
+    if (nShape < Rectangular || nShape > CustomShadedEdge) return;
+    if (nShape == Custom || nShape == CustomShadedEdge) {
         if (picture_.isNull() || imageKind_ != 0) {
             box(QStringLiteral("The Picture Property must be assigned first and must be a bitmap or JPEG."));
             return;
@@ -277,7 +277,7 @@ void QxButton::setButtonShape(int nShape) {
             drawingDelayed_ = false;
         }
     }
-    shape_ = nShape;
+    shape_ = Shape(nShape);
     captionAlign_ = AlignCenter;
     HandleResize();
     DelayDrawing(false);
@@ -288,7 +288,7 @@ void QxButton::setPicture(const QPixmap& xPic) {
     picture_ = xPic;
     if (imageSize_ == 0) imageSize_ = 16;
     UpdateResources(QStringLiteral("Picture"));
-    if (shape_ < 7) {
+    if (shape_ < Custom) {
         CalculateLayout(true);
         RedrawButton();
     } else {
@@ -305,9 +305,9 @@ void QxButton::setPicture(const QPixmap& xPic) {
 }
 
 void QxButton::setPictureAlign(int ImgAlign) {
-    if (ImgAlign < 0 || ImgAlign > 5) return;
-    pictureAlign_ = ImgAlign;
-    if (ImgAlign == 4 || ImgAlign == 5) setCaptionAlign(AlignCenter);
+    if (ImgAlign < PictureLeftEdge || ImgAlign > PictureBelowCaption) return;
+    pictureAlign_ = PictureAlignment(ImgAlign);
+    if (ImgAlign == PictureAboveCaption || ImgAlign == PictureBelowCaption) setCaptionAlign(AlignCenter);
     CalculateLayout(false);
     RedrawButton();
     mark("ImgAlign");
@@ -354,7 +354,7 @@ int QxButton::PictureSize() {
 
 void QxButton::setPictureSize(int nSize) {
     if (nSize < 0 || nSize > 4) return;
-    if (shape_ == 7 || shape_ == 8) {
+    if (shape_ == Custom || shape_ == CustomShadedEdge) {
         box(QStringLiteral("The picture size cannot be changed for Shaped buttons"));
         return;
     }
@@ -421,25 +421,25 @@ void QxButton::setForeColor(std::uint32_t nColor) {
 void QxButton::setBackColor(std::uint32_t nColor) {
     // No equality test: every write redraws.
     backColor_ = nColor;
-    if (hoverLocks_ == 0 || hoverLocks_ == 2) setHoverBackColor(gradientMode_ != 0 ? gradientColor_ : nColor);
+    if (hoverLocks_ == 0 || hoverLocks_ == 2) setHoverBackColor(gradientMode_ != NoGradient ? gradientColor_ : nColor);
     UpdateResources(QStringLiteral("BackColor"));
     RedrawButton();
     mark("cBack");
 }
 
 void QxButton::setGradientColor(std::uint32_t nColor) {
-    if ((hoverLocks_ == 0 || hoverLocks_ == 2) && gradientMode_ > 0) hoverBackColor_ = nColor;
+    if ((hoverLocks_ == 0 || hoverLocks_ == 2) && gradientMode_ > NoGradient) hoverBackColor_ = nColor;
     gradientColor_ = nColor;
     UpdateResources(QStringLiteral("BackColor"));
-    if (gradientMode_ != 0) RedrawButton();
+    if (gradientMode_ != NoGradient) RedrawButton();
     mark("cGradient");
 }
 
 void QxButton::setGradientMode(int nMode) {
-    if (nMode < 0 || nMode > 4) return;
-    gradientMode_ = nMode;
+    if (nMode < NoGradient || nMode > BottomToTop) return;
+    gradientMode_ = Gradient(nMode);
     if (hoverLocks_ == 0 || hoverLocks_ == 2) {
-        hoverBackColor_ = nMode > 0 ? gradientColor_ : backColor_;
+        hoverBackColor_ = nMode > NoGradient ? gradientColor_ : backColor_;
         UpdateResources(QStringLiteral("BackColor"));
     }
     RedrawButton();
@@ -463,7 +463,7 @@ void QxButton::setResetDefaultColors(bool nDefault) {
 void QxButton::setHoverColorLocks(int nLock) {
     hoverLocks_ = nLock;
     if (nLock == 0 || nLock == 2) {
-        hoverBackColor_ = gradientMode_ != 0 ? gradientColor_ : backColor_;
+        hoverBackColor_ = gradientMode_ != NoGradient ? gradientColor_ : backColor_;
         mark("cBHover");
     }
     if (nLock == 0 || nLock == 1) {
@@ -511,7 +511,7 @@ QSize QxButton::sizeHint() const {
     int w = text.width() + 16, h = text.height() + 10;
     if (!picture_.isNull()) {
         const int s = imageSize_ == 0 ? 16 : std::min(imageSize_, 32);
-        if (pictureAlign_ >= 4) {
+        if (pictureAlign_ >= PictureAboveCaption) {
             w = std::max(w, s + 12);
             h += s + 4;
         } else {

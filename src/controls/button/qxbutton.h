@@ -10,7 +10,16 @@
 // forms load theirs from a form description. Colours are raw &H00BBGGRR&
 // values (a system colour has the high bit set) and read back exactly as
 // written. Sizes and positions inside the control are pixels.
+//
+// The class keeps the properties with their write rules, the events and the
+// Qt event handlers; ButtonLayout places the caption and the picture,
+// ButtonRegion gives the outline of each shape, and the style table
+// (buttonstyles.h) says what each style paints for the button's state.
 
+#include "controls/button/buttonlayout.h"
+#include "controls/button/buttonregion.h"
+#include "controls/button/buttonstyles.h"
+#include "controls/button/buttontypes.h"
 #include "controls/button/propertybag.h"
 #include "controls/button/surface.h"
 #include "platform/widgets/units.h"
@@ -19,7 +28,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -90,12 +98,18 @@ public:
     static constexpr std::uint32_t kButtonFace = kSysButtonFace;  // &H8000000F&
     static constexpr std::uint32_t kButtonText = kSysButtonText;  // &H80000012&
 
-    enum ButtonMode { CommandButtonMode = 0, CheckBoxMode = 1, OptionButtonMode = 2 };
-    enum CaptionAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+    using ButtonMode = button::ButtonMode;
+    using CaptionAlignment = button::CaptionAlignment;
+    using Shape = button::Shape;
+    using PictureAlignment = button::PictureAlignment;
+    using Gradient = button::Gradient;
+    using enum button::ButtonMode;
+    using enum button::CaptionAlignment;
+    using enum button::Shape;
+    using enum button::PictureAlignment;
+    using enum button::Gradient;
     enum CustomClickMove { NoMove = 0, MoveUp, MoveUpRight, MoveUpLeft, MoveDownRight, MoveDownLeft, MoveRight, MoveDown, MoveLeft };
-    enum Shape { Rectangular = 0 };
     enum ImageSizes { Size16 = 0, Size24, Size32, StretchFill, FitKeepAspect };
-    enum Gradient { NoGradient = 0 };
     enum class ColorLock { NoLock = 0, HoverBackColor = 1, HoverForeColor = 2 };
 
     // The program's standard button, loaded from standardBag().
@@ -237,15 +251,7 @@ private:
     QxButton(NewInstanceTag, QWidget* parent);
     friend class QxButtonDragData;
 
-    // Left, top, right, bottom: right and bottom are outside.
-    struct Box {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        int width() const { return right - left; }
-        int height() const { return bottom - top; }
-        Box moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    };
-    using BevelPoints = std::array<QPoint, 16>;
-    using BevelColors = std::array<qint64, 13>;  // 1 .. 12; negative: not drawn
+    using Box = button::Box;
 
     void init();
     void ReadProperties(const PropertyBag& bag);
@@ -264,55 +270,53 @@ private:
     void clearPressedLook();
     void followContainer();
     bool displayAsDefault() const;
+    void answerDragOver(QDragMoveEvent* e, short state);  // OLEDragOver, then the drop action it allows
 
     // Layout, back buffer and drawing tools.
+    button::ButtonLayout::Input layoutInput() const;
     void CalculateLayout(bool& rebuildImage);
     void CalculateLayout(bool&& rebuildImage) { bool b = rebuildImage; CalculateLayout(b); }
     void ManageBackBuffer(bool create);
     void DrawRect(int left, int top, int right, int bottom, qint64 fill, qint64 outline = -1, int width = 1, int style = button::PenSolid);
     void SelectDrawingTools(bool select, int kind, qint64 colour, bool alsoPen = false, int width = 1, int style = button::PenSolid);
     void UpdateResources(const QString& what);
-    void DrawGradient(std::uint32_t start, std::uint32_t end);
+    void DrawGradient(std::uint32_t start, std::uint32_t end, Gradient mode);
     static void BuildGradientRamp(std::vector<std::uint32_t>& ramp, std::uint32_t start, std::uint32_t end);
     QString displayCaption() const;
 
     // Shapes, regions and images.
     void CreateButtonRegion();
-    void ScaleToFit(int boxWidth, int boxHeight, int& width, int& height) const;
-    void PrepareImage(int width, int height, QRegion* region);
+    // The image cache at width by height; with `cutOut` also what the picture
+    // leaves transparent (nothing without a picture of a size, or for an icon).
+    std::optional<button::KeyedPicture> PrepareImage(int width, int height, bool cutOut);
     void TransparentBlit(button::Surface& dest, Box destRect, int width, int height);
     void DrawImage(Box rect);
     bool CustomClickMove();
-    void DrawShapeEdge(short& go);
+    // The edges of round and custom shapes for this redraw, and the clip of
+    // the face: 0 when the button moved itself instead, above 1 when the
+    // shape is to be framed.
+    short DrawShapeEdge();
     bool pressedLook() const { return buttonDown_ && cursorOver_; }
 
     // Redraw and painting steps.
+    button::StyleLook styleLook() const;
     void RedrawButton();
-    void DrawStyle0(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle1(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle3(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle4(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle6(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& result);
-    void DrawBackground(std::uint32_t face, short& state, short& go, qint64& gradientEnd, qint64& hover);
-    void DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle);
-    void DrawFocusIndicator(qint64& colour, bool solid, bool& tight, BevelPoints& p);
-    void DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass);
-    void frameShapes(BevelColors& c, short& result) const;  // the shaped-button frame of styles 0, 1, 3, 4, 6, 7
-    void answerDragOver(QDragMoveEvent* e, short state);     // OLEDragOver, then the drop action it allows
+    short DrawBackground(std::uint32_t face, qint64 gradientEnd);  // what DrawShapeEdge gives
+    void DrawBevel(const button::BevelColors& c, int outerStyle);
+    void DrawFocusIndicator(qint64 colour, bool solid, bool tight);
+    void DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool singlePass,
+                             std::optional<std::uint32_t> hoverCaption);
 
     // Properties.
     int style_ = 0;
     int mode_ = 0;
     QString caption_;
-    int captionAlign_ = 2;
+    CaptionAlignment captionAlign_ = AlignCenter;
     int captionStyle_ = 0;
     int customClick_ = 0;
-    int shape_ = 0;
+    Shape shape_ = Rectangular;
     QPixmap picture_;
-    int pictureAlign_ = 0;
+    PictureAlignment pictureAlign_ = PictureLeftEdge;
     bool showFocusRect_ = true;
     bool value_ = false;
     qint16 mousePointer_ = 0;
@@ -320,7 +324,7 @@ private:
     std::uint32_t foreColor_ = kButtonText;
     std::uint32_t backColor_ = kButtonFace;
     std::uint32_t gradientColor_ = 0;
-    int gradientMode_ = 0;
+    Gradient gradientMode_ = NoGradient;
     int hoverLocks_ = 0;
     std::uint32_t hoverForeColor_ = kButtonText;
     std::uint32_t hoverBackColor_ = kButtonFace;
@@ -356,16 +360,14 @@ private:
     std::uint32_t brushColor_ = 0;
     int penStyle_ = button::PenSolid;
     std::uint32_t textColor_ = 0;
-    Box captionRect_, imageRect_;
-    int slantLeft_ = 0, slantRight_ = 0;
+    button::ButtonLayout layout_;  // where the caption and the picture go
     int imageSize_ = 0;
     int imageWidth_ = 0, imageHeight_ = 0;
     int imageKind_ = 0;  // 0 bitmap, 1 picture with its own transparency
-    std::uint32_t faceColor_ = 0, pressedFaceColor_ = 0, hoverFaceColor_ = 0, checkedFaceColor_ = 0;
+    button::Faces faces_;  // the face colours of the style
 
     // Shapes and images.
-    std::optional<QRegion> faceRegion_, innerFaceRegion_;
-    QRegion windowRegion_;
+    button::ButtonRegion region_;  // the outline, its slants and face regions
     QImage imageCache_;
     int cacheWidth_ = 0, cacheHeight_ = 0;
     bool clickMoved_ = false;

@@ -167,7 +167,7 @@ void QxButton::changeEvent(QEvent* e) {
             buttonDown_ = buttonHeld_ = false;
             pressedHere_ = {};
         }
-        if (style_ == 3 && mode_ == CommandButtonMode && shape_ <= 3) {
+        if (style_ == 3 && mode_ == CommandButtonMode && shape_ <= DiagonalBoth) {
             DelayDrawing(true);
             CreateButtonRegion();
             CalculateLayout(false);
@@ -209,7 +209,7 @@ void QxButton::AmbientChanged(const char* name) {
     const QByteArray n(name);
     if (n == "DisplayAsDefault") {
         defaultLook_ = displayAsDefault() && (showFocusRect_ || designMode());
-        const bool frameCustom = (shape_ == 7 || shape_ == 8) && designMode();
+        const bool frameCustom = (shape_ == Custom || shape_ == CustomShadedEdge) && designMode();
         if (frameCustom) hoverFlag_ = defaultLook_;
         RedrawButton();
         if (frameCustom) hoverFlag_ = false;
@@ -217,7 +217,7 @@ void QxButton::AmbientChanged(const char* name) {
         QWidget* c = container();
         if (!c) return;
         containerBackColor_ = button::fromQRgb(c->palette().color(c->backgroundRole()).rgb());
-        if (shape_ > 3 || style_ == 5) RedrawButton();
+        if (shape_ > DiagonalBoth || style_ == 5) RedrawButton();
     }
 }
 

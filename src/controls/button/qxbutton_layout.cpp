@@ -1,5 +1,5 @@
-// The back buffer, the layout of caption and image, the drawing tools, the
-// colour tools and gradients.
+// The back buffer, the drawing tools, the colour tools, gradients, and the
+// layout of caption and image (ButtonLayout) taken for the button's state.
 
 #include "controls/button/qxbutton.h"
 
@@ -23,11 +23,7 @@ std::uint32_t QxButton::ConvertSysColor(std::uint32_t colour) {
 }
 
 std::uint32_t QxButton::ShiftColor(std::uint32_t colour, int amount, bool proportionalBlue) {
-    const int B = int((colour >> 16) & 0xFF);
-    const int r = std::clamp(int(colour & 0xFF) + amount, 0, 255);
-    const int g = std::clamp(int((colour >> 8) & 0xFF) + amount, 0, 255);
-    const int b = std::clamp(proportionalBlue ? B + (amount * B) / 192 : B + amount, 0, 255);
-    return quint32(r) + 256u * quint32(g) + 65536u * quint32(b);
+    return button::shiftColor(colour, amount, proportionalBlue);
 }
 
 QString QxButton::displayCaption() const {
@@ -155,29 +151,7 @@ void QxButton::UpdateResources(const QString& what) {
         imageWidth_ = s.width();
         imageHeight_ = s.height();
     } else if (what.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
-        faceColor_ = pressedFaceColor_ = ConvertSysColor(backColor_);
-        hoverFaceColor_ = ConvertSysColor(hoverBackColor_);
-        switch (style_) {
-        case 7:
-            faceColor_ = ShiftColor(faceColor_, 31);
-            pressedFaceColor_ = ShiftColor(0x808080, -16);
-            hoverFaceColor_ = ShiftColor(hoverFaceColor_, 31);
-            checkedFaceColor_ = ShiftColor(0x808080, 16, true);
-            break;
-        case 2:
-            faceColor_ = ShiftColor(faceColor_, 48, true);
-            hoverFaceColor_ = ShiftColor(hoverFaceColor_, 48, true);
-            pressedFaceColor_ = ShiftColor(faceColor_, -32, true);
-            checkedFaceColor_ = ShiftColor(0xFFFFFF, -32, true);
-            break;
-        case 3:
-            pressedFaceColor_ = ShiftColor(0x808080, 12);
-            checkedFaceColor_ = ShiftColor(pressedFaceColor_, 31);
-            break;
-        default:
-            checkedFaceColor_ = ShiftColor(0xFFFFFF, -32);
-            break;
-        }
+        faces_ = button::styleOf(style_).faces(ConvertSysColor(backColor_), ConvertSysColor(hoverBackColor_));
     }
 }
 
@@ -200,10 +174,9 @@ void QxButton::BuildGradientRamp(std::vector<std::uint32_t>& ramp, std::uint32_t
     }
 }
 
-void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end) {
-    const int mode = gradientMode_;
-    if (mode < 1 || mode > 4) return;
-    const bool horizontal = mode <= 2;
+void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end, Gradient mode) {
+    if (mode < LeftToRight || mode > BottomToTop) return;
+    const bool horizontal = mode <= RightToLeft;
     const int SW = width(), SH = height();
     const int E = horizontal ? SW : SH;
     if (E <= 0) return;
@@ -216,7 +189,8 @@ void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end) {
     std::vector<std::uint32_t> ramp(static_cast<size_t>(n));
     BuildGradientRamp(ramp, start, end);
     for (int k = 0; k < n; ++k) {
-        const std::uint32_t c = (mode % 2 == 1) ? ramp[size_t(k)] : ramp[size_t(n - 1 - k)];
+        // Left to right and top to bottom run from the start colour.
+        const std::uint32_t c = (mode == LeftToRight || mode == TopToBottom) ? ramp[size_t(k)] : ramp[size_t(n - 1 - k)];
         if (horizontal)
             DrawRect(k * band, 0, k * band + band, SH, c);
         else
@@ -226,150 +200,35 @@ void QxButton::DrawGradient(std::uint32_t start, std::uint32_t end) {
 
 // --- Layout --------------------------------------------------------------------
 
+button::ButtonLayout::Input QxButton::layoutInput() const {
+    button::ButtonLayout::Input in;
+    in.size = size();
+    in.shape = shape_;
+    in.slantLeft = region_.slantLeft();
+    in.slantRight = region_.slantRight();
+    in.hasCaption = !caption_.isEmpty();
+    in.captionAlign = captionAlign_;
+    in.captionEffect = captionStyle_ != 0;
+    in.pictureAlign = pictureAlign_;
+    in.imageSize = imageSize_;
+    in.picture = QSize(imageWidth_, imageHeight_);
+    return in;
+}
+
 void QxButton::CalculateLayout(bool& rebuildImage) {
-    const int SW = width(), SH = height();
-    int L = 0, A = SW, W = slantRight_;
-    switch (shape_) {
-    case 1:
-        L = slantLeft_ - slantLeft_ / 3 + 3;
-        A = SW;
-        W = SW - L;
-        break;
-    case 2:
-        L = 0;
-        A = slantRight_ + (SW - slantRight_) / 3;
-        W = A;
-        break;
-    case 3:
-        L = slantLeft_ - slantLeft_ / 3 + 3;
-        A = slantRight_ + (SW - slantRight_) / 3;
-        W = A - L;
-        break;
-    case 7:
-    case 8:
-        L = 3;
-        A = slantRight_ - 3;
-        W = slantRight_ - 3;
-        break;
-    default:
-        break;
-    }
-
-    const bool hasPicture = imageWidth_ + imageHeight_ > 0;
-    const int S = imageSize_;
-    int resL = 0, resR = 0, resT = 0, resB = 0;
-    if (hasPicture && imageSize_ <= 32) {
-        switch (pictureAlign_) {
-        case 0: case 1: resL = S; break;
-        case 2: case 3: resR = S; break;
-        case 4: resT = S; break;
-        case 5: resB = S; break;
-        default: break;
-        }
-    }
-
-    int TW = 0, TH = 0;
-    Box cap;
-    const bool hasCaption = !caption_.isEmpty();
-    if (hasCaption) {
-        const int boxW = W - 8 - ((resL || resR) ? S : 0);
-        const int boxH = SH - 8 - ((resT || resB) ? S : 0);
-        const QRect m = QFontMetrics(captionFont_).boundingRect(QRect(0, 0, std::max(boxW, 0), std::max(boxH, 0)),
-                                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                                                               displayCaption());
-        TW = m.width();
-        TH = m.height();
-        if (captionStyle_ != 0) {
-            TW += 2;
-            TH += 2;
-        }
-        int x = 0;
-        switch (captionAlign_) {
-        case AlignLeft: x = L + 4 + resL + (resL ? 4 : 0); break;
-        case AlignRight: x = A - 4 - resR - TW - (resR ? 4 : 0); break;
-        default:
-            if (resL && pictureAlign_ == 1)
-                x = L + (W - (TW + S + 4)) / 2 + S + 4;
-            else if (resR && pictureAlign_ == 3)
-                x = L + (W - (TW + S + 4)) / 2;
-            else
-                x = L + (W - resL - resR - TW) / 2 + resL;
-            break;
-        }
-        cap = {x, 0, x + TW, TH};
-    }
-
-    Box img;
-    if (hasPicture) {
-        int IL = 0, IT = 0;
-        switch (pictureAlign_) {
-        case 0: IL = L + 4; break;
-        case 1: IL = hasCaption ? cap.left - 4 - resL : L + 4; break;
-        case 2: IL = A - 4 - resR; break;
-        case 3: IL = hasCaption ? cap.right + 4 : A - 4 - resR; break;
-        case 4: {
-            const int g = SH - (TH + resT);
-            IT = g / 2;
-            cap = cap.moved(0, g / 2 + 2 + resT);
-            break;
-        }
-        case 5: {
-            const int g = SH - (TH + resB);
-            IT = g / 2 + TH + 4;
-            cap = cap.moved(0, g / 2 + 2);
-            break;
-        }
-        default: break;
-        }
-        if (pictureAlign_ <= 3) {
-            cap = cap.moved(0, (SH - TH) / 2);
-            IT = (SH - imageSize_) / 2;
-        } else {
-            IL = L + (W - imageSize_) / 2;
-        }
-        img = {IL, IT, IL + imageSize_, IT + imageSize_};
-    } else {
-        cap = cap.moved(0, (SH - TH) / 2);
-    }
-
-    cap.top = std::max(cap.top, 4);
-    cap.left = std::max(cap.left, L + 4);
-    cap.right = std::min(cap.right, A - 4);
-    if (SH - 5 < cap.bottom) cap.bottom = SH - 5;
-    captionRect_ = cap;
-
-    switch (imageSize_) {
-    case 16: case 24: case 32:
-        img.top = std::max(img.top, 4);
-        img.left = std::max(img.left, L + 4);
-        img.right = std::min(img.right, A - 4);
-        img.bottom = std::min(img.bottom, SH - 5);
-        break;
-    case 40:
-        img = shape_ == 6 ? Box{1, 1, SW - 1, SH - 1} : Box{3, 3, SW - 3, SH - 3};
-        rebuildImage = true;
-        break;
-    case 48:
-        if (shape_ == 7 || shape_ == 8) {
-            img = {0, 0, SW, SH};
-        } else if (hasPicture) {
-            int fw = 0, fh = 0;
-            ScaleToFit(W - 12, SH - 12, fw, fh);
-            const int IL = L + (W - fw) / 2, IT = (SH - fh) / 2;
-            img = {IL, IT, IL + fw, IT + fh};
-            rebuildImage = true;
-        }
-        break;
-    default:
-        break;
-    }
-    imageRect_ = img;
+    layout_ = button::ButtonLayout::calculate(layoutInput(), [this](int boxWidth, int boxHeight) {
+        return QFontMetrics(captionFont_)
+            .boundingRect(QRect(0, 0, boxWidth, boxHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, displayCaption())
+            .size();
+    });
+    if (layout_.rebuildImage) rebuildImage = true;
 
     // A cache built for another image size (drawn before the button had its
     // geometry, or resized since) is built again here, not stretched at every
     // paint. Custom shapes keep the cache that their region was cut from.
-    const bool stale = !imageCache_.isNull() && shape_ < 7 && (cacheWidth_ != imageRect_.width() || cacheHeight_ != imageRect_.height());
-    if (rebuildImage || stale) PrepareImage(imageRect_.width(), imageRect_.height(), nullptr);
+    const Box& image = layout_.image;
+    const bool stale = !imageCache_.isNull() && shape_ < Custom && (cacheWidth_ != image.width() || cacheHeight_ != image.height());
+    if (rebuildImage || stale) PrepareImage(image.width(), image.height(), false);
 }
 
 } // namespace pk

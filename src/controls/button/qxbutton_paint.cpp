@@ -1,5 +1,6 @@
-// The redraw, the eight style renderers and the painting steps they share:
-// face, bevel rings, focus indicator, image and caption.
+// The redraw: the style table's paint for the button's state, carried out
+// by the painting steps every style shares (face, image and caption, bevel
+// rings, focus indicator), and the frame of round and custom shapes.
 
 #include "controls/button/qxbutton.h"
 
@@ -9,46 +10,74 @@
 namespace pk {
 
 namespace {
-constexpr qint64 kNone = -1;
-constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0;
+constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080;
 
-// S: blue shifted in proportion; Sp: every channel by the same amount.
-std::uint32_t S(std::uint32_t c, int n) { return QxButton::ShiftColor(c, n, true); }
-std::uint32_t Sp(std::uint32_t c, int n) { return QxButton::ShiftColor(c, n, false); }
+std::uint32_t S(std::uint32_t c, int n) { return button::shiftColor(c, n, true); }
+std::uint32_t Sp(std::uint32_t c, int n) { return button::shiftColor(c, n, false); }
 } // namespace
+
+button::StyleLook QxButton::styleLook() const {
+    button::StyleLook l;
+    l.mode = ButtonMode(mode_);
+    l.shape = shape_;
+    l.gradient = gradientMode_;
+    l.enabled = Enabled();
+    l.value = value_;
+    l.pressed = pressedLook();
+    l.held = buttonHeld_;
+    l.defaultLook = defaultLook_;
+    l.hover = hoverFlag_;
+    l.cursorOver = cursorOver_;
+    l.buttonDown = buttonDown_;
+    l.showFocusRect = showFocusRect_;
+    l.design = designMode();
+    l.faces = faces_;
+    l.gradientColour = ConvertSysColor(gradientColor_);
+    l.foreColour = ConvertSysColor(foreColor_);
+    l.hoverForeIsFore = foreColor_ == hoverForeColor_;
+    l.containerBack = containerBackColor_;
+    l.size = size();
+    l.straightLeft = region_.slantLeft() == 0;
+    l.straightRight = region_.slantRight() == width();
+    return l;
+}
 
 void QxButton::RedrawButton() {
     if (drawingDelayed_) return;
-    BevelPoints points{};
-    BevelColors colours{};
-    short state = 0, result = 0;
-    switch (style_) {
-    case 0: DrawStyle0(points, colours, state, result); break;
-    case 1: DrawStyle1(points, colours, state, result); break;
-    case 2: DrawStyle2(points, colours, state, result); break;
-    case 3: DrawStyle3(points, colours, state, result); break;
-    case 4: DrawStyle4(points, colours, state, result); break;
-    case 5: DrawStyle5(points, colours, state, result); break;
-    case 6: DrawStyle6(points, colours, state, result); break;
-    default: DrawStyle7(points, colours, state, result); break;
-    }
-    qint64 frameColour = colours[12];
+    const button::StylePaint paint = button::styleOf(style_).paint(styleLook());
+    short result = DrawBackground(paint.face, paint.gradientEnd);
     if (result == 0) return;  // the button moved itself instead
+    DrawImageAndCaption(paint.face, paint.alternate, paint.forcePressed, paint.singlePass, paint.hoverCaption);
+    if (paint.designRing) {
+        buffer_.clearClip();
+        buffer_.ellipse(0, 0, width() - 1, height() - 1, *paint.designRing, button::PenDot);
+        if (region_.face()) buffer_.setClip(*region_.face());
+    }
+    if (paint.bevel) {
+        DrawBevel(paint.colours, paint.outerStyle);
+        for (int i = 0; i < paint.cornerCount; ++i) {
+            const button::Pixel& c = paint.corners[size_t(i)];
+            buffer_.setPixel(c.x, c.y, c.colour);
+        }
+    }
+    if (!paint.frame) result = 1;
+    if (paint.focus) DrawFocusIndicator(paint.focusColour, paint.focusSolid, paint.focusTight);
 
+    qint64 frameColour = paint.colours[12];
     std::optional<QRegion> frame;
     if (result > 1) {
-        if (shape_ >= 4 && shape_ <= 6) {
+        if (shape_ >= Round && shape_ <= RoundBlackEdge) {
             if (style_ == 2 && !pressedLook())
-                frame = faceRegion_;
-            else if (shape_ == 6)
-                frame = windowRegion_;
-        } else if (shape_ >= 7) {
+                frame = region_.face();
+            else if (shape_ == RoundBlackEdge)
+                frame = region_.window();
+        } else if (shape_ >= Custom) {
             if (hoverFlag_ && !pressedLook()) {
-                if (style_ != 2) frameColour = hoverFaceColor_;
-                if (frameColour != qint64(ConvertSysColor(backColor_))) frame = windowRegion_;
+                if (style_ != 2) frameColour = faces_.hover;
+                if (frameColour != qint64(ConvertSysColor(backColor_))) frame = region_.window();
             } else if (defaultLook_) {
-                frame = shape_ == 8 ? innerFaceRegion_ : faceRegion_;
-                if (value_ && style_ != 2) frameColour = Sp(pressedFaceColor_, -32);
+                frame = shape_ == CustomShadedEdge ? region_.innerFace() : region_.face();
+                if (value_ && style_ != 2) frameColour = Sp(faces_.pressed, -32);
             }
         }
     }
@@ -60,19 +89,18 @@ void QxButton::RedrawButton() {
 
 // --- Painting steps ------------------------------------------------------------
 
-void QxButton::DrawBackground(std::uint32_t face, short& state, short& go, qint64& gradientEnd, qint64& hover) {
-    DrawShapeEdge(go);
-    if (go == 0) return;
-    state = pressedLook() ? 2 : defaultLook_ ? 1 : 0;
-    if (hover < 0) hover = face;
-    const std::uint32_t F = (hoverFlag_ && !value_ && !(pressedLook() && mode_ == CommandButtonMode)) ? std::uint32_t(hover) : face;
+short QxButton::DrawBackground(std::uint32_t face, qint64 gradientEnd) {
+    const short go = DrawShapeEdge();
+    if (go == 0) return go;
+    const std::uint32_t hover = faces_.hover;
+    const std::uint32_t F = (hoverFlag_ && !value_ && !(pressedLook() && mode_ == CommandButtonMode)) ? hover : face;
     const int SW = width(), SH = height();
-    if (gradientMode_ != 0 && !value_ && shape_ < 7) {
+    if (gradientMode_ != NoGradient && !value_ && shape_ < Custom) {
         if (hoverFlag_ && !pressedLook() && gradientColor_ != hoverBackColor_) {
             DrawRect(0, 0, SW, SH, hover);
         } else {
             if (gradientEnd < 0) gradientEnd = face;
-            DrawGradient(face, std::uint32_t(gradientEnd));
+            DrawGradient(face, std::uint32_t(gradientEnd), gradientMode_);
         }
     } else if (style_ == 2 && (Enabled() || mode_ > CommandButtonMode)) {
         // Bands that darken from the top row to the bottom one.
@@ -81,13 +109,15 @@ void QxButton::DrawBackground(std::uint32_t face, short& state, short& go, qint6
     } else {
         DrawRect(0, 0, SW, SH, F);
     }
+    return go;
 }
 
-void QxButton::DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle) {
+void QxButton::DrawBevel(const button::BevelColors& c, int outerStyle) {
+    std::array<QPoint, 16> p;
     const int SW = width(), SH = height();
-    const int X1 = slantLeft_, X2 = slantRight_;
-    const int d1 = (shape_ == 1 || shape_ == 3) ? 1 : 0;
-    const int d2 = (shape_ == 2 || shape_ == 3) ? 1 : 0;
+    const int X1 = region_.slantLeft(), X2 = region_.slantRight();
+    const int d1 = (shape_ == DiagonalLeft || shape_ == DiagonalBoth) ? 1 : 0;
+    const int d2 = (shape_ == DiagonalRight || shape_ == DiagonalBoth) ? 1 : 0;
     p[0] = {X1 + 2 - 4 * d1, SH - 3};
     p[1] = {2 + 2 * d1, 2};
     p[2] = {X2 - 3 + 3 * d2, 2};
@@ -123,41 +153,26 @@ void QxButton::DrawBevel(BevelPoints& p, const BevelColors& c, int outerStyle) {
     if (SW != d2) buffer_.line(p[14], p[15], penColor_, penStyle_);
 }
 
-void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, BevelPoints& p) {
-    Q_UNUSED(p);
+void QxButton::DrawFocusIndicator(qint64 colour, bool solid, bool tight) {
     if (!defaultLook_) return;
-    if (shape_ == 7 || shape_ == 8) return;
-    if (shape_ >= 4) {
+    if (shape_ == Custom || shape_ == CustomShadedEdge) return;
+    if (shape_ >= Round) {
         if (style_ == 2) return;
         tight = true;
     }
-    const int SW = width(), SH = height();
-    const int X1 = slantLeft_, X2 = slantRight_;
     if (colour < 0) colour = 0;
     SelectDrawingTools(true, 1, colour, false, 1, button::PenSolid);
     auto polyline = [this](std::initializer_list<QPoint> pts) {
         const QPoint* a = pts.begin();
         for (const QPoint* b = a + 1; b != pts.end(); ++a, ++b) buffer_.line(*a, *b, penColor_, penStyle_);
     };
-    if (shape_ >= 1 && shape_ <= 3) {
-        const int l = X1 != 0 ? 1 : 0, r = SW > X2 ? 1 : 0;
-        polyline({{X1 + 4 - 6 * l, SH - 5}, {4 + 4 * l, 4}, {X2 - 5 + 4 * r, 4}, {SW - 5 - 6 * r, SH - 5}, {X1 + 3 - 4 * l, SH - 5}});
+    const button::ButtonLayout::Input at = layoutInput();
+    if (shape_ >= DiagonalLeft && shape_ <= DiagonalBoth) {
+        const auto l = button::ButtonLayout::slantedFocusLine(at);
+        polyline({l[0], l[1], l[2], l[3], l[4]});
         return;
     }
-    Box r;
-    if (tight) {
-        r = !caption_.isEmpty() ? captionRect_
-                                : Box{imageRect_.left, imageRect_.top, std::min(imageRect_.right, SW - 4), std::min(imageRect_.bottom, SH - 4)};
-        const int a = (captionRect_.left > X1 + 4 && captionRect_.right < X2 - 4) ? 2 : 1;
-        const int b = ((value_ || pressedLook()) && style_ != 3) ? 1 : 0;
-        const int cc = shape_ < 4 ? 1 : 0;
-        r.left += cc * b - a;
-        r.top += b - a;
-        r.right += 2 * cc * b + a;
-        r.bottom += 2 * b + a;
-    } else {
-        r = {X1 + 4, 4, X2 - 4, SH - 4};
-    }
+    const Box r = layout_.focusRect(at, tight, (value_ || pressedLook()) && style_ != 3);
     if (solid) {
         if (tight)
             polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
@@ -168,16 +183,16 @@ void QxButton::DrawFocusIndicator(qint64& colour, bool solid, bool& tight, Bevel
     }
 }
 
-void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool& singlePass) {
-    Box cap = captionRect_, img = imageRect_;
+void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool singlePass,
+                                   std::optional<std::uint32_t> hoverCaption) {
+    Box cap = layout_.caption, img = layout_.image;
     if ((forcePressed || pressedLook()) && style_ != 3) {
-        const int dx = shape_ <= 3 ? 1 : 0;
+        const int dx = shape_ <= DiagonalBoth ? 1 : 0;
         cap = cap.moved(dx, 1);
         img = img.moved(dx, 1);
     }
-    if (!value_ || shape_ < 7) DrawImage(img);
-    // Round and custom shapes from 5 on show their caption only while checked.
-    if (caption_.isEmpty() || (shape_ >= 5 && !value_)) return;
+    if (!value_ || shape_ < Custom) DrawImage(img);
+    if (caption_.isEmpty() || (shape_ >= RoundCaptionWhenChecked && !value_)) return;
 
     const QString text = displayCaption();
     const int align = captionAlign_ == AlignLeft ? Qt::AlignLeft : captionAlign_ == AlignRight ? Qt::AlignRight : Qt::AlignHCenter;
@@ -190,8 +205,8 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
     const bool enabled = Enabled();
     if (enabled) {
         if (hoverFlag_ && !pressedLook())
-            colour = hoverForeColor_;
-        else if ((!value_ && gradientMode_ != 0) || style_ != 7)
+            colour = hoverCaption ? *hoverCaption : hoverForeColor_;
+        else if ((!value_ && gradientMode_ != NoGradient) || style_ != 7)
             colour = foreColor_;
         else
             colour = alternate;
@@ -202,7 +217,7 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
             draw(first.moved(1, 2), Sp(face, -amount));
             cap = first.moved(0, 1);
         }
-    } else if (alternate >= 0 && gradientMode_ == 0) {
+    } else if (alternate >= 0 && gradientMode_ == NoGradient) {
         colour = alternate;
     } else {
         colour = kWhite;
@@ -211,322 +226,6 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
     }
     draw(cap, colour);
     if (!enabled && !singlePass) draw(cap.moved(-1, -1), kGrey);
-}
-
-void QxButton::frameShapes(BevelColors& c, short& result) const {
-    if (shape_ == 4 || shape_ == 5) {
-        result = 1;
-    } else if (shape_ == 6) {
-        if (hoverFlag_ || pressedLook()) c[12] = kBlack;
-        else result = 1;
-    } else if (shape_ >= 7) {
-        c[12] = kBlack;
-    }
-}
-
-// --- Renderers -----------------------------------------------------------------
-
-// The program's look.
-void QxButton::DrawStyle2(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    const bool enabled = Enabled();
-    std::uint32_t B, F;
-    if (mode_ != CommandButtonMode) {
-        B = value_ ? checkedFaceColor_ : faceColor_;
-        F = B;
-    } else {
-        B = faceColor_;
-        if (pressedLook() && gradientMode_ == 0) F = pressedFaceColor_;
-        else F = enabled ? B : S(B, -24);
-    }
-    const qint64 A = enabled ? 0 : S(F, -104);
-    qint64 G = gradientMode_ != 0 ? S(ConvertSysColor(gradientColor_), 48) : F;
-    qint64 hover = hoverFaceColor_;
-    DrawBackground(F, state, result, G, hover);
-    if (result == 0) return;
-    bool single = true;
-    DrawImageAndCaption(F, A, value_, single);
-
-    if (shape_ >= 4) {
-        if (defaultLook_ && !hoverFlag_) c[12] = 0xEF826B;   // blue
-        else if (hoverFlag_) c[12] = 0x0096E7;               // orange
-        else result = 1;
-        return;
-    }
-    std::uint32_t O;
-    if (enabled) {
-        if ((buttonHeld_ && mode_ > CommandButtonMode) || value_) state = defaultLook_ ? 1 : 2;
-        if (cursorOver_ && !buttonDown_) state = 3;
-        else if (state == 1 && !showFocusRect_) state = 0;
-        switch (state) {
-        case 1:
-            c[1] = 0xF0D1B5; c[2] = 0xF7D7BD; c[3] = 0xF0D1B5; c[4] = 0xE7AE8C;
-            c[5] = 0xE7AE8C; c[6] = 0xFFDFBF; c[7] = 0xE7AE8C; c[8] = 0xEF826B;
-            break;
-        case 2:
-            c[1] = S(B, -22); c[2] = S(B, -24); c[3] = B; c[4] = S(B, 10);
-            c[5] = S(B, -32); c[6] = S(B, -32); c[7] = S(B, 5); c[8] = S(B, 16);
-            break;
-        case 3:
-            c[1] = 0x6BCBFF; c[2] = 0x8CDBFF; c[3] = 0x6BCBFF; c[4] = 0x31B2FF;
-            c[5] = 0x31B2FF; c[6] = 0xA6E9FF; c[7] = 0x31B2FF; c[8] = 0x0096E7;
-            break;
-        default:
-            c[1] = S(B, -10); c[2] = S(B, 10); c[3] = S(B, -24); c[4] = S(B, -32);
-            c[5] = S(B, -5); c[6] = S(B, 16); c[7] = S(B, -36); c[8] = S(B, -48);
-            break;
-        }
-        O = 0x733C00;  // dark blue
-    } else {
-        for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
-        O = S(B, -84);
-    }
-    for (int i = 9; i <= 12; ++i) c[size_t(i)] = O;
-    DrawBevel(p, c, -1);
-    // Corners rounded by one pixel where the edge is straight.
-    const int SW = width(), SH = height();
-    if (slantLeft_ == 0) {
-        buffer_.setPixel(1, SH - 2, O);
-        buffer_.setPixel(1, 1, O);
-    }
-    if (slantRight_ == SW) {
-        buffer_.setPixel(SW - 2, SH - 2, O);
-        buffer_.setPixel(SW - 2, 1, O);
-    }
-}
-
-// Styles 0, 1, 4, 5 and 6 start alike.
-#define PK_COMMON_START()                                                                                  \
-    const bool enabled = Enabled();                                                                        \
-    const std::uint32_t F = (mode_ != CommandButtonMode && value_) ? checkedFaceColor_ : faceColor_;       \
-    qint64 G = ConvertSysColor(gradientColor_);                                                            \
-    const qint64 A = (!enabled && mode_ > CommandButtonMode) ? qint64(kGrey) : kNone;                      \
-    qint64 hover = hoverFaceColor_;                                                                        \
-    DrawBackground(F, state, result, G, hover);                                                            \
-    if (result == 0) return;                                                                               \
-    bool single = mode_ > CommandButtonMode;                                                               \
-    DrawImageAndCaption(F, A, value_, single);                                                             \
-    const bool held = (buttonHeld_ && mode_ > CommandButtonMode) || value_;                                \
-    qint64 focus = A;                                                                                      \
-    if (held) focus = 0;                                                                                   \
-    else if (shape_ >= 1 && shape_ <= 3) focus = Sp(F, -48);                                               \
-    Q_UNUSED(enabled)
-
-void QxButton::DrawStyle0(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    PK_COMMON_START();
-    if (shape_ <= 3) {
-        qint64 H = pressedLook() ? qint64(F) : 0xE9E9E9;
-        if (held) {
-            state = 3;
-            H = 0xE9E9E9;
-        }
-        for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
-        switch (state) {
-        case 0:
-            c[5] = c[6] = H;
-            c[7] = c[8] = kGrey;
-            break;
-        case 1:
-            c[1] = c[2] = H;
-            c[3] = c[4] = kGrey;
-            c[5] = c[6] = kWhite;
-            c[7] = c[8] = kBlack;
-            break;
-        case 2:
-            c[7] = c[8] = kGrey;
-            break;
-        default:
-            c[7] = c[8] = H;
-            break;
-        }
-        c[9] = c[10] = held ? kBlack : (defaultLook_ ? kBlack : kWhite);
-        c[11] = c[12] = held ? kWhite : kBlack;
-        DrawBevel(p, c, -1);
-    }
-    frameShapes(c, result);
-    bool tight = false;
-    DrawFocusIndicator(focus, value_, tight, p);
-}
-
-void QxButton::DrawStyle1(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    PK_COMMON_START();
-    if (shape_ <= 3) {
-        if (held) state = 2;
-        else if (state < 2) state = 1;
-        const qint64 lt = state == 2 ? kGrey : kWhite, rb = state == 2 ? kWhite : kGrey;
-        c[1] = c[2] = c[5] = c[6] = lt;
-        c[3] = c[4] = c[7] = c[8] = rb;
-        c[9] = c[10] = c[11] = c[12] = kBlack;
-        DrawBevel(p, c, -1);
-    }
-    frameShapes(c, result);
-    bool tight = false;
-    DrawFocusIndicator(focus, value_, tight, p);
-}
-
-void QxButton::DrawStyle3(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    const bool enabled = Enabled();
-    std::uint32_t F;
-    if (mode_ == CommandButtonMode) F = pressedLook() ? pressedFaceColor_ : faceColor_;
-    else F = value_ ? checkedFaceColor_ : faceColor_;
-    qint64 G = ConvertSysColor(gradientColor_);
-    const qint64 A = enabled ? qint64(kGrey) : qint64(Sp(kGrey, -16));
-    qint64 hover = hoverFaceColor_;
-    DrawBackground(F, state, result, G, hover);
-    if (result == 0) return;
-    bool single = true;
-    DrawImageAndCaption(F, A, false, single);
-    if (shape_ <= 3) {
-        const qint64 D = Sp(kGrey, -26);
-        qint64 L = kWhite;
-        if (enabled || mode_ > CommandButtonMode) {
-            for (int i = 1; i <= 4; ++i) c[size_t(i)] = kNone;
-            if (mode_ > CommandButtonMode) state = (value_ || buttonHeld_) ? 2 : 3;
-            if (state < 2) state = 1;
-            c[5] = c[6] = state == 2 ? qint64(F) : qint64(kWhite);
-            c[7] = c[8] = D;
-        } else {
-            for (int i = 1; i <= 8; ++i) c[size_t(i)] = F;
-            L = D;
-        }
-        c[9] = c[10] = D;
-        c[11] = c[12] = L;
-        DrawBevel(p, c, -1);
-    }
-    frameShapes(c, result);
-    qint64 focus = 0xCC9999;
-    bool tight = true;
-    DrawFocusIndicator(focus, true, tight, p);
-}
-
-void QxButton::DrawStyle4(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    PK_COMMON_START();
-    if (shape_ <= 3) {
-        for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
-        if (held) state = 2;
-        else if (state < 2) state = 1;
-        c[9] = c[10] = state == 1 ? kWhite : kGrey;
-        c[11] = c[12] = state == 1 ? kGrey : kWhite;
-        DrawBevel(p, c, -1);
-    }
-    frameShapes(c, result);
-    bool tight = false;
-    DrawFocusIndicator(focus, value_, tight, p);
-}
-
-void QxButton::DrawStyle5(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    PK_COMMON_START();
-    focus = held ? 0 : (shape_ >= 1 ? qint64(Sp(containerBackColor_, -32)) : 0);
-    const int SW = width(), SH = height();
-    if (designMode() && shape_ >= 4 && shape_ <= 6) {
-        buffer_.clearClip();
-        buffer_.ellipse(0, 0, SW - 1, SH - 1, Sp(containerBackColor_, -32), button::PenDot);
-        if (faceRegion_) buffer_.setClip(*faceRegion_);
-    }
-    if (shape_ <= 3) {
-        for (int i = 1; i <= 8; ++i) c[size_t(i)] = kNone;
-        if (cursorOver_ || value_) {
-            if (held) state = 2;
-            else if (state < 2) state = 1;
-            c[9] = c[10] = state == 1 ? kWhite : kGrey;
-            c[11] = c[12] = state == 1 ? kGrey : kWhite;
-        } else if (!designMode()) {
-            for (int i = 9; i <= 12; ++i) c[size_t(i)] = kNone;
-        } else {
-            qint64 o = Sp(containerBackColor_, -64);
-            if (o == 0) o = kWhite;
-            for (int i = 9; i <= 12; ++i) c[size_t(i)] = o;
-        }
-        DrawBevel(p, c, designMode() ? button::PenDot : -1);
-    }
-    frameShapes(c, result);
-    bool tight = false;
-    DrawFocusIndicator(focus, value_, tight, p);
-}
-
-void QxButton::DrawStyle6(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    PK_COMMON_START();
-    if (shape_ <= 3) {
-        const qint64 L = Sp(0xDFDFDF, 8), G2 = kGrey;
-        for (int i = 1; i <= 4; ++i) c[size_t(i)] = kNone;
-        if (held) state = 1;
-        else state = pressedLook() ? 1 : 0;
-        const qint64 lt = state == 0 ? L : G2, rb = state == 0 ? G2 : L;
-        c[5] = c[6] = c[9] = c[10] = lt;
-        c[7] = c[8] = c[11] = c[12] = rb;
-        DrawBevel(p, c, -1);
-    }
-    frameShapes(c, result);
-    bool tight = false;
-    DrawFocusIndicator(focus, value_, tight, p);
-}
-
-#undef PK_COMMON_START
-
-void QxButton::DrawStyle7(BevelPoints& p, BevelColors& c, short& state, short& result) {
-    const bool enabled = Enabled();
-    std::uint32_t F;
-    if (mode_ == CommandButtonMode) F = pressedLook() ? pressedFaceColor_ : faceColor_;
-    else F = value_ ? checkedFaceColor_ : faceColor_;
-    qint64 G;
-    if (gradientMode_ != 0 && !value_) {
-        G = Sp(ConvertSysColor(gradientColor_), 31);
-        if (mode_ == CommandButtonMode && pressedLook()) F = faceColor_;  // a gradient face is not greyed when pressed
-    } else {
-        G = F;
-    }
-    qint64 C;
-    if ((pressedLook() && mode_ == CommandButtonMode) || value_) C = enabled ? qint64(faceColor_) : qint64(S(F, -32));
-    else if (!enabled && mode_ > CommandButtonMode) C = kGrey;
-    else if (enabled) C = ConvertSysColor(foreColor_);
-    else C = kNone;
-    qint64 hover = hoverFaceColor_;
-    DrawBackground(F, state, result, G, hover);
-    if (result == 0) return;
-    const std::uint32_t savedHoverFore = hoverForeColor_;
-    if (foreColor_ == hoverForeColor_ || value_) hoverForeColor_ = std::uint32_t(C);
-    bool single = mode_ > CommandButtonMode;
-    DrawImageAndCaption(F, C, value_, single);
-    hoverForeColor_ = savedHoverFore;
-
-    qint64 focus = 0;
-    if (value_) focus = Sp(kGrey, -32);
-    else if (shape_ >= 1 && mode_ == CommandButtonMode) focus = Sp(F, -64);
-    const bool held = (buttonHeld_ && mode_ > CommandButtonMode) || value_;
-    if (shape_ <= 3) {
-        if (held) state = value_ ? 2 : 0;
-        qint64 W = kWhite, M = F, L = S(F, 31), K = S(F, -64);
-        if (state == 2) {
-            const std::uint32_t T = gradientMode_ != 0 ? faceColor_ : kGrey;
-            W = Sp(T, -32);
-            M = T;
-            L = Sp(T, -64);
-            K = Sp(T, -16);
-        }
-        c[1] = c[2] = W;
-        c[3] = c[4] = M;
-        c[5] = c[6] = L;
-        c[7] = c[8] = K;
-        c[9] = c[10] = c[11] = c[12] = kBlack;
-        DrawBevel(p, c, -1);
-        const int SW = width(), SH = height();
-        if (slantLeft_ == 0) {
-            buffer_.setPixel(3, 3, quint32(W));
-            buffer_.setPixel(1, SH - 3, quint32(M));
-            buffer_.setPixel(2, 2, quint32(L));
-            buffer_.setPixel(1, SH - 2, kBlack);
-            buffer_.setPixel(1, 1, kBlack);
-        }
-        if (slantRight_ == SW) {
-            buffer_.setPixel(SW - 4, SH - 4, quint32(M));
-            buffer_.setPixel(SW - 3, 1, quint32(M));
-            buffer_.setPixel(SW - 3, SH - 3, quint32(K));
-            buffer_.setPixel(SW - 2, SH - 2, kBlack);
-            buffer_.setPixel(SW - 2, 1, kBlack);
-        }
-    }
-    frameShapes(c, result);
-    bool tight = true;
-    DrawFocusIndicator(focus, value_, tight, p);
 }
 
 } // namespace pk

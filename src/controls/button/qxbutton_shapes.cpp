@@ -1,36 +1,19 @@
-// The window region of each shape, the inner regions of round and custom
-// shapes, the image cache with its transparent colour, the disabled stamp,
-// the custom-click movement and the edges of shaped buttons.
+// The shape of the button (its outline from ButtonRegion, the edges painted
+// with it), the image cache with its transparent colour, the disabled stamp,
+// the custom-click movement and the edges of shaped buttons at each redraw.
 
 #include "controls/button/qxbutton.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace pk {
 
 using button::Surface;
 
-namespace {
-QRegion pixel(int x, int y) { return QRegion(x, y, 1, 1); }
-QRegion triangle(QPoint a, QPoint b, QPoint c) { return button::polygonRegion(QPolygon({a, b, c})); }
-} // namespace
-
 void QxButton::CreateButtonRegion() {
-    int SW = width(), SH = height();
-    slantLeft_ = 0;
-    slantRight_ = SW;
+    region_.reset(width());
     buffer_.clearClip();
-    faceRegion_.reset();
-    innerFaceRegion_.reset();
-    const bool enabled = Enabled();
-
-    // Corner trims.
-    auto trimA = [&] { return style_ == 3 ? pixel(0, SH - 1) : pixel(0, 0).united(pixel(0, SH - 1)); };
-    auto trimB = [&] { return style_ == 3 ? pixel(SW - 1, 0) : pixel(SW - 1, SH - 1).united(pixel(SW - 1, 0)); };
-    auto trimC = [&] { return triangle({0, 0}, {2, 0}, {0, 2}).united(triangle({0, SH}, {3, SH}, {0, SH - 3})); };
-    auto trimD = [&] { return triangle({SW, 0}, {SW - 2, 0}, {SW, 2}).united(triangle({SW, SH}, {SW - 3, SH}, {SW, SH - 3})); };
     // The buffer follows a size the region code gives the control.
     auto followSize = [&] {
         if (bufferDc_ && (buffer_.width() != width() || buffer_.height() != height())) {
@@ -41,180 +24,69 @@ void QxButton::CreateButtonRegion() {
         }
     };
 
-    QRegion region;
     switch (shape_) {
-    case 0:
-        region = QRegion(0, 0, SW + 1, SH + 1);
-        if (style_ == 1 || (style_ == 3 && enabled))
-            region -= trimA().united(trimB());
-        else if (style_ == 2 || style_ == 7)
-            region -= trimC().united(trimD());
+    case Rectangular:
+        region_.shape(shape_, style_, Enabled(), size());
         break;
-    case 1:
-    case 2:
-    case 3: {
-        const int slant = int(std::nearbyint(4.0f * (float(SH + 1) / 4.0f)));
-        int w = SW;
-        while (w - slant < 5) w += 5;
-        if (w != SW) {
+    case DiagonalLeft:
+    case DiagonalRight:
+    case DiagonalBoth: {
+        const int w = button::ButtonRegion::slantedWidth(width(), height());
+        if (w != width()) {
             drawingDelayed_ = true;
-            resize(w, SH);
+            resize(w, height());
             followSize();
-            SW = width();
-            slantRight_ = SW;
             drawingDelayed_ = false;
         }
-        QPolygon poly({QPoint(0, 0), QPoint(0, SH + 1), QPoint(SW + 1, SH + 1), QPoint(SW + 1, 0)});
-        if (shape_ == 1 || shape_ == 3) {
-            poly[1] = QPoint(slant, SH + 1);
-            slantLeft_ = slant;
-        }
-        if (shape_ == 2 || shape_ == 3) {
-            poly[3] = QPoint(SW - slant + 1, 0);
-            slantRight_ = SW - slant;
-        }
-        region = button::polygonRegion(poly);
-        if (style_ == 1 || (style_ == 3 && enabled)) {
-            if (shape_ == 2) region -= trimA();
-            if (shape_ == 1) region -= trimB();
-        } else if (style_ == 2 || style_ == 7) {
-            if (shape_ == 2) region -= trimC();
-            if (shape_ == 1) region -= trimD();
-        }
+        region_.shape(shape_, style_, Enabled(), size());
         break;
     }
-    case 4:
-    case 5:
-    case 6:
-        region = QRegion(QRect(0, 0, SW, SH), QRegion::Ellipse);
+    case Round:
+    case RoundCaptionWhenChecked:
+    case RoundBlackEdge:
+        region_.shape(shape_, style_, Enabled(), size());
+        // The edge outside the face, painted once here; redraws paint inside the face only.
         if (style_ != 5) {
-            if (shape_ == 6) {
-                buffer_.frameRegion(region, 0);
-            } else {
-                const int saved = gradientMode_;
-                gradientMode_ = 3;
-                DrawGradient(0xFFFFFF, 0x808080);
-                gradientMode_ = saved;
-            }
+            if (shape_ == RoundBlackEdge)
+                buffer_.frameRegion(region_.window(), 0);
+            else
+                DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
         }
-        faceRegion_ = QRegion(QRect(1, 1, SW - 2, SH - 2), QRegion::Ellipse);
-        innerFaceRegion_ = QRegion(QRect(2, 2, SW - 4, SH - 4), QRegion::Ellipse);
         break;
-    case 7:
-    case 8: {
+    case Custom:
+    case CustomShadedEdge:
         // Nothing changes until the picture has a size.
         if (imageWidth_ <= 0 || imageHeight_ <= 0) return;
         drawingDelayed_ = true;
-        int fw = 0, fh = 0;
-        ScaleToFit(SW, SH, fw, fh);
-        resize(std::max(fw, 0), std::max(fh, 0));
+        resize(button::scaleToFit(QSize(imageWidth_, imageHeight_), width(), height()));
         followSize();
-        SW = width();
-        SH = height();
-        slantRight_ = SW;
         drawingDelayed_ = false;
-        region = QRegion(0, 0, SW, SH);
-        PrepareImage(SW, SH, &region);
-        if (faceRegion_ && innerFaceRegion_) {
-            const QRect box = region.boundingRect();
-            const QRect fb = faceRegion_->boundingRect();
-            faceRegion_->translate(box.left() - fb.left() + 1, box.top() - fb.top() + 1);
-            const QRect ib = innerFaceRegion_->boundingRect();
-            innerFaceRegion_->translate(box.left() - ib.left() + 2, box.top() - ib.top() + 2);
-        }
-        if (shape_ == 8) {
-            const int saved = gradientMode_;
-            gradientMode_ = 3;
-            DrawGradient(0xFFFFFF, 0x808080);
-            gradientMode_ = saved;
-        } else {
-            buffer_.frameRegion(region, ConvertSysColor(backColor_));
-        }
-        if (faceRegion_) buffer_.setClip(*faceRegion_);
-        break;
-    }
-    default:
+        region_.cut(PrepareImage(width(), height(), true), size());
+        if (shape_ == CustomShadedEdge)
+            DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
+        else
+            buffer_.frameRegion(region_.window(), ConvertSysColor(backColor_));
+        if (region_.face()) buffer_.setClip(*region_.face());
         break;
     }
 
-    windowRegion_ = region;
-    if (QRegion(rect()).subtracted(region).isEmpty())
+    if (QRegion(rect()).subtracted(region_.window()).isEmpty())
         clearMask();  // the whole window
     else
-        setMask(region);
-    if (slantRight_ == 0) slantRight_ = width();
+        setMask(region_.window());
 }
 
-void QxButton::ScaleToFit(int boxWidth, int boxHeight, int& w, int& h) const {
-    if (imageWidth_ <= 0 || imageHeight_ <= 0) {
-        w = h = 0;
-        return;
-    }
-    const double k = std::min(double(boxWidth) / imageWidth_, double(boxHeight) / imageHeight_);
-    w = std::max(0, int(std::nearbyint(imageWidth_ * k)));
-    h = std::max(0, int(std::nearbyint(imageHeight_ * k)));
-}
-
-void QxButton::PrepareImage(int width, int height, QRegion* region) {
-    if (picture_.isNull()) return;
+std::optional<button::KeyedPicture> QxButton::PrepareImage(int width, int height, bool cutOut) {
+    if (picture_.isNull()) return std::nullopt;
     imageCache_ = QImage();
     cacheWidth_ = cacheHeight_ = 0;
-    if (imageKind_ == 1) return;  // drawn as it is, every time
-    if (width <= 0 || height <= 0) return;
-
-    QImage cache = picture_.toImage()
-                       .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                       .convertToFormat(QImage::Format_RGB32);
-    cache.setDevicePixelRatio(1);
-    const QRgb K = cache.pixel(0, 0) & 0x00FFFFFFu;
-    const int kr = qRed(K), kg = qGreen(K), kb = qBlue(K);
-    const int SW = this->width(), SH = this->height();
-    if (region) {
-        faceRegion_ = QRegion(0, 0, SW, SH);
-        innerFaceRegion_ = QRegion(0, 0, SW, SH);
-    }
-
-    // The transparent runs of each row, and the same runs grown by 1 and 2 pixels.
-    std::vector<std::vector<std::pair<int, int>>> runs, grown1, grown2;
-    if (region) {
-        runs.resize(size_t(height + 1));
-        grown1.resize(size_t(height + 4));
-        grown2.resize(size_t(height + 6));
-    }
-    for (int y = 0; y <= height; ++y) {
-        QRgb* row = y < height ? reinterpret_cast<QRgb*>(cache.scanLine(y)) : nullptr;
-        int s = -1;
-        for (int x = 0; x <= width; ++x) {
-            const bool inside = row && x < width;
-            const QRgb px = inside ? (row[x] & 0x00FFFFFFu) : 0x00FFFFFFu;  // outside reads as white
-            const bool near = std::abs(qRed(px) - kr) <= 3 && std::abs(qGreen(px) - kg) <= 3 && std::abs(qBlue(px) - kb) <= 3;
-            bool ended = false;
-            if (near) {
-                if (inside) row[x] = 0xFF000000u | K;
-                if (s < 0) s = x;
-                if (x == width) ended = true;
-            } else if (s >= 0) {
-                ended = true;
-            }
-            if (ended) {
-                if (region) {
-                    // The run covers columns s .. x-1 of row y.
-                    if (x > s) runs[size_t(y)].emplace_back(s, x - 1);
-                    for (int dy = -1; dy <= 1; ++dy) grown1[size_t(y + dy + 1)].emplace_back(s - 1, x);
-                    for (int dy = -2; dy <= 2; ++dy) grown2[size_t(y + dy + 2)].emplace_back(s - 2, x + 1);
-                }
-                s = -1;
-            }
-        }
-    }
-    if (region) {
-        *region -= button::regionFromRows(runs, 0);
-        *faceRegion_ -= button::regionFromRows(grown1, -1);
-        *innerFaceRegion_ -= button::regionFromRows(grown2, -2);
-    }
-    imageCache_ = cache;
+    if (imageKind_ == 1) return std::nullopt;  // drawn as it is, every time
+    if (width <= 0 || height <= 0) return std::nullopt;
+    button::KeyedPicture keyed = button::keyPicture(picture_, width, height, cutOut);
+    imageCache_ = keyed.image;
     cacheWidth_ = width;
     cacheHeight_ = height;
+    return keyed;
 }
 
 void QxButton::TransparentBlit(Surface& dest, Box destRect, int width, int height) {
@@ -238,8 +110,8 @@ void QxButton::TransparentBlit(Surface& dest, Box destRect, int width, int heigh
 
 void QxButton::DrawImage(Box rect) {
     if (imageWidth_ + imageHeight_ == 0) return;
-    if (imageCache_.isNull()) PrepareImage(rect.width(), rect.height(), nullptr);
-    if (shape_ == 7 || shape_ == 8) {
+    if (imageCache_.isNull()) PrepareImage(rect.width(), rect.height(), false);
+    if (shape_ == Custom || shape_ == CustomShadedEdge) {
         rect = {0, 0, width(), height()};
         if (pressedLook()) rect = {1, 1, width() - 1, height() - 1};
     }
@@ -281,44 +153,38 @@ bool QxButton::CustomClickMove() {
     return false;
 }
 
-void QxButton::DrawShapeEdge(short& go) {
-    if (CustomClickMove()) {
-        go = 0;
-        return;
-    }
-    go = 1;
+short QxButton::DrawShapeEdge() {
+    if (CustomClickMove()) return 0;
+    short go = 1;
     if (style_ == 5 && !hoverFlag_ && !pressedLook() && !value_) {
         buffer_.clearClip();
-        return;
+        return go;
     }
     buffer_.clearClip();
-    const int savedMode = gradientMode_;
     auto clipTo = [this](const std::optional<QRegion>& r) {
         if (r) buffer_.setClip(*r);
         else buffer_.clearClip();
     };
-    const bool plainEdge = shape_ != 6 && shape_ != 7;
+    const bool plainEdge = shape_ != RoundBlackEdge && shape_ != Custom;
     if (style_ == 5 && (value_ || plainEdge)) {
-        gradientMode_ = 3;
-        DrawGradient(0xFFFFFF, 0x808080);
-        clipTo(innerFaceRegion_);
+        DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
+        clipTo(region_.innerFace());
         go = 4;
     }
     if ((pressedLook() || value_) && plainEdge) {
-        clipTo(faceRegion_);
-        gradientMode_ = 3;
-        DrawGradient(0x808080, 0xFFFFFF);
-        clipTo(innerFaceRegion_);
+        clipTo(region_.face());
+        DrawGradient(0x808080, 0xFFFFFF, TopToBottom);
+        clipTo(region_.innerFace());
         go = 4;
     } else if (plainEdge) {
-        clipTo(faceRegion_);
+        clipTo(region_.face());
         go = 3;
-    } else if (shape_ == 7 || (shape_ == 6 && hoverFlag_)) {
-        buffer_.frameRegion(windowRegion_, shape_ == 6 ? 0 : ConvertSysColor(backColor_));
-        clipTo(faceRegion_);
+    } else if (shape_ == Custom || (shape_ == RoundBlackEdge && hoverFlag_)) {
+        buffer_.frameRegion(region_.window(), shape_ == RoundBlackEdge ? 0 : ConvertSysColor(backColor_));
+        clipTo(region_.face());
         go = 3;
     }
-    gradientMode_ = savedMode;
+    return go;
 }
 
 } // namespace pk

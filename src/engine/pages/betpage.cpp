@@ -13,7 +13,6 @@
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/grid.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,7 +54,6 @@ const QString kOperationSteps = QStringLiteral(
     "6、开奖以后,点'开奖核对'。");
 
 constexpr std::uint32_t kTipText = 0x000000FFu;  // red
-constexpr qint64 kPumpSliceMs = 10;              // events are handled at least this often while an operation runs
 constexpr int kBarSteps = 100;                   // the bar's steps per unit of the operation's progress
 
 void setColours(QWidget* w, std::uint32_t back, std::uint32_t text) {
@@ -79,12 +77,11 @@ QPlainTextEdit* textBox(QWidget* parent, const QString& name, const QString& acc
 
 // ---- what the drivers see of the page
 
-class BetPage::Report : public OperationReport {
+// The operation's progress: the running state, the bar, the status caption and the
+// event pump.
+class BetPage::ProgressReport : public OperationProgress {
 public:
-    explicit Report(BetPage& page) : page_(page) {}
-
-    // Set before the export's save dialog, when the pending edit was refused there.
-    bool editRefused = false;
+    explicit ProgressReport(BetPage& page) : page_(page) {}
 
     void setRunning(bool running) override {
         for (QxButton* b : page_.buttons_) b->setEnabled(!running);
@@ -93,36 +90,17 @@ public:
         if (running) {
             page_.stop_->raise();
             // A close asked for while the operation pumps waits for it to end.
-            scope_ = std::make_unique<runstate::PumpScope>();
-            slice_.invalidate();
-            held_.invalidate();
-            heldBack_ = false;
+            pump_.emplace(runstate::kPumpSliceMs, runstate::Pump::Hooks{[this] { flush(); }, [this] { paintWrite(); }});
         } else {
             flush();
-            scope_.reset();
+            pump_.reset();
         }
     }
     void pump() override {
-        // At least every slice, at once when a stage has begun (its caption shows), and
-        // at once after a write, which has held everything back.
-        if (!stageBegun_ && !heldBack_ && slice_.isValid() && slice_.elapsed() < kPumpSliceMs) return;
-        stageBegun_ = false;
-        heldBack_ = false;
-        flush();
-        QCoreApplication::processEvents();
-        slice_.start();
+        if (pump_) pump_->pump();
     }
     void pumpHoldingInput() override {
-        // Handles no event, so the slice of the full pumps runs on.
-        heldBack_ = true;
-        if (held_.isValid() && held_.elapsed() < kPumpSliceMs) return;
-        flush();
-        // A write moves the bar on within its current unit, so the page shows it is working.
-        QProgressBar* bar = page_.progress_;
-        const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
-        if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
-        runstate::pumpHoldingInput();
-        held_.start();
+        if (pump_) pump_->pumpHoldingInput();
     }
     void showProgress(bool visible) override {
         flush();
@@ -136,7 +114,7 @@ public:
         // A row loop sets the value on every row: the bar takes the latest one at the next
         // turn of the event loop (a pump, or the message box that follows the loop).
         pending_ = int(std::min(nearest(value * kBarSteps), double(std::numeric_limits<int>::max())));
-        if (!slice_.isValid()) {
+        if (!pump_ || !pump_->pumped()) {
             flush();
         } else if (!flushQueued_) {
             flushQueued_ = true;
@@ -148,8 +126,37 @@ public:
     }
     void setStatus(const QString& caption) override {
         page_.betsFrame_->setTitle(caption);
-        stageBegun_ = true;
+        // The next pump runs at once, so the caption shows.
+        if (pump_) pump_->beginStage();
     }
+
+private:
+    void flush() {
+        if (pending_ && page_.progress_->value() != *pending_) page_.progress_->setValue(*pending_);
+        pending_.reset();
+    }
+    void paintWrite() {
+        flush();
+        // A write moves the bar on within its current unit, so the page shows it is working.
+        QProgressBar* bar = page_.progress_;
+        const int ceiling = std::min(bar->maximum(), (bar->value() / kBarSteps + 1) * kBarSteps - 1);
+        if (bar->value() < ceiling) bar->setValue(bar->value() + 1);
+    }
+
+    BetPage& page_;
+    std::optional<runstate::Pump> pump_;  // while an operation runs
+    std::optional<int> pending_;
+    bool flushQueued_ = false;
+};
+
+// The bets: the grid's records, the page choice, the grid's pending edit and the tips.
+class BetPage::ViewReport : public BetPageView {
+public:
+    explicit ViewReport(BetPage& page) : page_(page) {}
+
+    // Set before the export's save dialog, when the pending edit was refused there.
+    bool editRefused = false;
+
     QString tipText() const override { return page_.tipText_; }
     void setTipText(const QString& text) override {
         page_.tipText_ = text;
@@ -168,19 +175,7 @@ public:
     }
 
 private:
-    void flush() {
-        if (pending_ && page_.progress_->value() != *pending_) page_.progress_->setValue(*pending_);
-        pending_.reset();
-    }
-
     BetPage& page_;
-    std::unique_ptr<runstate::PumpScope> scope_;
-    QElapsedTimer slice_;  // since the last full pump
-    QElapsedTimer held_;   // since the last pump of a write
-    bool heldBack_ = false;  // a write has pumped since the last full pump
-    std::optional<int> pending_;
-    bool flushQueued_ = false;
-    bool stageBegun_ = false;
 };
 
 // ---- layout
@@ -232,7 +227,10 @@ void BetPage::Layout::arrange(const ShellLayout& shell) {
 // ---- construction
 
 BetPage::BetPage(PageContext& context, ConditionPage& conditions, QWidget* parent)
-    : Page(context, page::BetPage, parent), conditions_(conditions), report_(std::make_unique<Report>(*this)) {
+    : Page(context, page::BetPage, parent),
+      conditions_(conditions),
+      progressReport_(std::make_unique<ProgressReport>(*this)),
+      viewReport_(std::make_unique<ViewReport>(*this)) {
     betsFrame_ = new QGroupBox(QStringLiteral("如果下表中还没有号码,请先初始化..."), this);
     betsFrame_->setObjectName(QStringLiteral("jcFramesTouzhuHaoma"));
 
@@ -421,14 +419,15 @@ void BetPage::qxButtons_Htouzhu_Click(int index) {
     if (operation == BetOperation::Export) {
         // The pending edit goes first: a refused one ends the export before the dialog.
         grid_->commitPendingEdit();
-        report_->editRefused = showRefusedEditNow();
-        if (!report_->editRefused) in.exportPath = exportPath();
+        viewReport_->editRefused = showRefusedEditNow();
+        if (!viewReport_->editRefused) in.exportPath = exportPath();
     }
     Db& db = context().dbs.main;
     NumberAttributes& attributes = context().attributes;
-    BetOperations ops(db, context().prompt, *report_, [&db, &attributes] { SaveNumberAttributes(db, attributes); });
+    BetOperations ops(db, context().prompt, *progressReport_, *viewReport_,
+                      [&db, &attributes] { SaveNumberAttributes(db, attributes); });
     const OperationResult r = ops.run(operation, in);
-    report_->editRefused = false;
+    viewReport_->editRefused = false;
     // The player takes the written workbook over in the desktop's program for it;
     // where that fails, the player is told where the workbook is.
     if (operation == BetOperation::Export && r.ran && !r.failed) {

@@ -7,7 +7,6 @@
 #include "engine/betoperations.h"
 #include "pages/page.h"
 
-#include <QElapsedTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -80,7 +79,8 @@ public:
     QGroupBox* betsFrame() const { return betsFrame_; }
 
 private:
-    class Report;
+    class ProgressReport;
+    class ViewReport;
     void applyGridFormat();
     QString exportPath();
     QString gridIssueText();
@@ -102,7 +102,8 @@ private:
     QProgressBar* progress_ = nullptr;      // ProgressBar
 
     std::unique_ptr<BetGridModel> model_;   // AdodcRZ
-    std::unique_ptr<Report> report_;
+    std::unique_ptr<ProgressReport> progressReport_;
+    std::unique_ptr<ViewReport> viewReport_;
     std::function<QString(const QString&)> askExportPath_;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/widgets/optiongroup.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -374,8 +373,8 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
         // Counted as a pumping operation from the click on (the transfer pumps events): a
         // close asked for meanwhile waits. The draws are stored in one transaction, which
         // only paints, so no handler can join it.
-        runstate::PumpScope pumping;
-        runstate::HoldingProgress progress;
+        runstate::Pump pump;
+        runstate::HoldingProgress progress(pump);
         try {
             if (context().commitHistoryEdit) context().commitHistoryEdit();
             if (index == 1) {
@@ -401,7 +400,7 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
         if (outcome.succeeded && outcome.nextIssue > 0) proposeIssue(outcome.nextIssue);
         // Clicks that arrived while the buttons were disabled reach them now, still disabled,
         // and go nowhere; only then do the buttons take clicks again.
-        QCoreApplication::processEvents();
+        pump.pump();
     }
     setUpdateButtonsEnabled(true);
     selectHistoryMode(RecordView);

@@ -5,7 +5,7 @@
 
 namespace pk::test {
 
-class QuietReport : public OperationReport {
+class QuietReport : public OperationProgress, public BetPageView {
 public:
     QString tip;
     bool editRefused = false;  // commitPendingEdit answers false
