@@ -18,19 +18,40 @@ function(pk_library name)
   endif()
 endfunction()
 
-# One test executable per tests/<dir>/*_test.cpp; helpers in tests/<dir>/support/ and tests/support/.
-function(pk_tests dir)
+# Test helpers are compiled once, not into every test: the helpers in
+# <dir>/support/ become one static library that links LIBS (without sources, only
+# the include folders). tests/support/ is pk_testsupport; pk_tests makes each
+# folder's own on top of it.
+set(PK_TEST_DEFINITIONS PK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
+function(pk_test_support name dir)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/support/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/support/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${headers})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${dir})
+    target_link_libraries(${name} PUBLIC ${A_LIBS} Qt6::Test)
+    target_compile_definitions(${name} PRIVATE ${PK_TEST_DEFINITIONS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/tests ${dir})
+    target_link_libraries(${name} INTERFACE ${A_LIBS} Qt6::Test)
+  endif()
+endfunction()
+
+# One test executable per tests/<dir>/*_test.cpp, linking the folder's helpers
+# pk_testsupport_<name> (tests/<dir>/support/, then tests/support/) and LIBS.
+function(pk_tests name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  pk_test_support(pk_testsupport_${name} ${CMAKE_CURRENT_SOURCE_DIR} LIBS ${A_LIBS} pk_testsupport)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h
-                                      ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
   foreach(t IN LISTS tests)
     get_filename_component(n ${t} NAME_WE)
-    set(target ${dir}_${n})
-    add_executable(${target} ${t} ${support})
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${target} PRIVATE ${A_LIBS} Qt6::Test)
-    target_compile_definitions(${target} PRIVATE PK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set(target ${name}_${n})
+    add_executable(${target} ${t})
+    target_link_libraries(${target} PRIVATE pk_testsupport_${name})
+    target_compile_definitions(${target} PRIVATE ${PK_TEST_DEFINITIONS})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
   endforeach()

@@ -157,6 +157,34 @@ private slots:
         }
     }
 
+    // The caption is narrow below twice its right end's width less one, 201 pixels: its
+    // right end stays at column 101 and it has no title. From 201 on the right end
+    // follows the window's edge and the title shows, however little room it has.
+    void theCaptionIsNarrowBelowTwoHundredAndOnePixels_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("199") << 199 << true;
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("201") << 201 << false;
+        QTest::newRow("202") << 202 << false;
+    }
+    void theCaptionIsNarrowBelowTwoHundredAndOnePixels() {
+        QFETCH(int, width);
+        QFETCH(bool, narrow);
+        Skinned s(QSize(width, 200));
+        setActive(s, true);
+        s.window->setCaptionText(QStringLiteral("I"));  // fits the least room a title has
+        const QImage shot = s.shot();
+        for (int y = 0; y < kCapH; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (!narrow && inTitle(x, y, width)) continue;
+                const QPoint src = *captionSource(x, y, width, true, *s.skin, false);
+                if (rgbAt(shot, x, y) != rgbAt(pic, src.x(), src.y()))
+                    QFAIL(qPrintable(QStringLiteral("caption pixel %1,%2 is not bitmap pixel %3,%4").arg(x).arg(y).arg(src.x()).arg(src.y())));
+            }
+        QCOMPARE(titleInk(shot, pic, width, true, *s.skin) > 0, !narrow);
+    }
+
     void theActiveTitleIsBold() {
         Skinned s;
         setActive(s, true);

@@ -4,6 +4,7 @@
 #include "controls/chrome/subclass.h"
 #include "controls/chrome/timer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -56,6 +57,28 @@ private slots:
         QCOMPARE(fired.count(), stopped + 1);
         t.setItem(QStringLiteral("bar"));
         QCOMPARE(t.Item().toString(), QStringLiteral("bar"));
+    }
+
+    // Writing the interval a running timer already has leaves it running as it was: an
+    // owner that writes it at every mouse move still gets its firings, and the timer
+    // keeps its slot although a lower one is free.
+    void theSameIntervalDoesNotRestartIt() {
+        CTimer lower, t;
+        lower.setInterval(10000);
+        t.setInterval(200);
+        const int slot = slotOf(&t);
+        QVERIFY(slotOf(&lower) > 0 && slotOf(&lower) < slot);
+        lower.setInterval(0);
+        QSignalSpy fired(&t, &CTimer::ThatTime);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000) {
+            t.setInterval(200);
+            QTest::qWait(20);
+        }
+        QVERIFY2(fired.count() >= 2, qPrintable(QString::number(fired.count())));
+        QCOMPARE(slotOf(&t), slot);
+        QCOMPARE(t.Interval(), 200);
     }
 
     void eachTimerRaisesOnlyItsOwnEvent() {

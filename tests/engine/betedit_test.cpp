@@ -5,6 +5,7 @@
 #include "support/betrows.h"
 #include "support/testdb.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,6 +122,39 @@ private slots:
         QCOMPARE(m.data(m.index(0, 6)).toInt(), 17);
         // The empty view has no row to edit.
         ShowBetRecords(m, t.db, true);
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    // The model keeps to Qt's model rules through what the bet page does with it: the
+    // full view, edits stored and refused, a new load after bets were added and deleted,
+    // the empty view and back, and a statement that fails.
+    void modelKeepsTheModelRules() {
+        TempDb t = TempDb::make();
+        QList<int> ids;
+        for (int k = 0; k < 4; ++k) ids << addBet(t.db, 2026001, {1 + k, 6 + k, 11 + k, 16, 22}, k + 1);
+        BetGridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ShowBetRecords(m, t.db, false);
+        QCOMPARE(m.rowCount(), 4);
+        QVERIFY(m.setData(m.index(1, 7), 3));
+        QVERIFY(m.setData(m.index(2, 2), 20));  // 03 08 13 16 22 becomes 08 13 16 20 22
+        QCOMPARE(m.data(m.index(2, 5)).toInt(), 20);
+        QVERIFY(!m.setData(m.index(2, 2), 13));
+        QVERIFY(m.takeRefusal());
+        QVERIFY(!m.setData(m.index(0, 2), 2, Qt::DisplayRole));
+        addBet(t.db, 2026002, {2, 4, 6, 8, 10}, 5);
+        addBet(t.db, 2026002, {3, 5, 7, 9, 11}, 6);
+        t.db.exec(QStringLiteral("DELETE FROM 日志表 WHERE ID=?"), {ids[0]});
+        m.refresh();
+        QCOMPARE(m.rowCount(), 5);
+        ShowBetRecords(m, t.db, true);
+        QCOMPARE(m.rowCount(), 0);
+        ShowBetRecords(m, t.db, false);
+        QCOMPARE(m.rowCount(), 5);
+        QVERIFY_THROWS_EXCEPTION(DbError, m.setSource(t.db, QStringLiteral("SELECT 序号 FROM 日志表")));
+        QCOMPARE(m.rowCount(), 5);
+        DeleteBetRecords(t.db);
+        m.refresh();
         QCOMPARE(m.rowCount(), 0);
     }
 };

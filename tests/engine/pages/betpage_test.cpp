@@ -13,6 +13,7 @@
 #include "support/pagefixture.h"
 #include "support/xlsxread.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTableInterface>
@@ -349,6 +350,37 @@ private slots:
         if (message.isEmpty() && column == 2) want = QStringList{QString::number(kDrawn), "3", "5", "6", "7", "9", "0"};
         if (message.isEmpty() && column == 7) want[6] = QStringLiteral("4");
         QCOMPARE(row, want);
+    }
+
+    // The bet grid's model and the grid's own model over it keep to Qt's model rules
+    // through what the page does with them: a generation, edits typed into cells, stored
+    // and refused, and the deletion of every bet.
+    void gridModelsKeepTheModelRules() {
+        Pages p;
+        DataGrid* g = p.bets.grid();
+        constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        QAbstractItemModelTester bets(g->source(), mode);
+        QAbstractItemModelTester grid(g->model(), mode);
+        QVERIFY(p.showGeneratedForEditing());
+        QCOMPARE(p.rows(), 1);
+        const auto type = [g](int column, const QString& text) {
+            const QModelIndex cell = g->model()->index(0, column);
+            g->setCurrentIndex(cell);
+            g->edit(cell);
+            QWidget* editor = QApplication::focusWidget();
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!g->isEditing());
+        };
+        type(3, QStringLiteral("4"));  // 01 03 05 07 09 becomes 01 04 05 07 09
+        QCOMPARE(g->model()->index(0, 3).data().toInt(), 4);
+        type(3, QStringLiteral("5"));
+        QTRY_COMPARE(p.f.prompt.shown.size(), size_t(1));
+        QCOMPARE(g->model()->index(0, 3).data().toInt(), 4);
+        p.click(BetOperation::DeleteAll);
+        QCOMPARE(p.rows(), 0);
     }
 
     // When the desktop cannot open the written workbook, the player is told where it

@@ -6,6 +6,7 @@
 #include "support/clientedit.h"
 #include "support/pagesfixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -320,6 +321,34 @@ private slots:
         if (view == RecordView) QCOMPARE(rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes), QStringList());
     }
 
+    // The record view's model and the grid's own model over either view keep to Qt's
+    // model rules through what the page does with them: both views, the entry recount,
+    // a draw typed in, a downloaded one, and the release at shutdown.
+    void gridModelsKeepTheModelRules() {
+        Shown s(5);
+        constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        QAbstractItemModelTester records(s.f.dbs.history.get(), mode);
+        QAbstractItemModelTester grid(s.grid()->model(), mode);
+        s.page->selectHistoryMode(DistributionView);
+        QCOMPARE(s.grid()->model()->rowCount(), 5);
+        s.page->selectHistoryMode(RecordView);
+        assignSomeZones(s.f.attributes);
+        s.page->enter();
+        QCOMPARE(rowsWithOtherZoneCounts(*s.grid()->model(), s.f.attributes), QStringList());
+        s.typeDraw(QStringLiteral("2020006"), {"03", "08", "12", "19", "21"});
+        QTest::mouseClick(s.page->updateButton(0), Qt::LeftButton);
+        QCOMPARE(s.grid()->model()->rowCount(), 6);
+        s.fetcher.result.ok = true;
+        s.fetcher.result.body = QByteArray("2020007 02 06 11 15 20\n");
+        QTest::mouseClick(s.page->updateButton(1), Qt::LeftButton);
+        QCOMPARE(s.grid()->model()->rowCount(), 7);
+        QCOMPARE(s.currentIssue(), 2020007);
+        s.page->selectHistoryMode(DistributionView);
+        QCOMPARE(s.grid()->model()->rowCount(), 7);
+        s.page->release();
+        QCOMPARE(s.grid()->model()->rowCount(), 0);
+    }
+
     void download_data() {
         QTest::addColumn<bool>("transferred");
         QTest::addColumn<QByteArray>("body");
@@ -448,6 +477,42 @@ private slots:
         // The button works again afterwards.
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(s.fetcher.requests, 2);
+    }
+
+    // A click that reaches the handler while an update runs, grey buttons or not (a click
+    // signal queued before they went grey, delivered by a pump of the update), starts
+    // nothing: no second download, no draw entered inside the first one.
+    void clickDeliveredDuringTheUpdateStartsNothing_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("duringTransfer");
+        QTest::newRow("自动更新, queued before") << 1 << false;
+        QTest::newRow("自动更新, during the transfer") << 1 << true;
+        QTest::newRow("手工更新, queued before") << 0 << false;
+        QTest::newRow("手工更新, during the transfer") << 0 << true;
+    }
+    void clickDeliveredDuringTheUpdateStartsNothing() {
+        QFETCH(int, button);
+        QFETCH(bool, duringTransfer);
+        Shown s(3);
+        s.typeDraw(QStringLiteral("2020004"), {"01", "02", "03", "04", "05"});  // a draw 手工更新 would store
+        const auto queueClick = [&] {
+            QVERIFY(QMetaObject::invokeMethod(s.page->updateButton(button), "clicked", Qt::QueuedConnection,
+                                              Q_ARG(bool, false)));
+        };
+        s.fetcher.result.ok = false;
+        if (duringTransfer)
+            s.fetcher.during = [&] {
+                if (s.fetcher.requests == 1) queueClick();
+                QCoreApplication::processEvents();
+            };
+        else
+            queueClick();
+        QTest::mouseClick(s.page->updateButton(1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.fetcher.requests, 1);
+        QCOMPARE(s.f.prompt.texts(), QStringList{kNoTransfer});
+        QCOMPARE(s.f.drawCount(), 3);
+        QVERIFY(s.page->updateButton(0)->isEnabled() && s.page->updateButton(1)->isEnabled());
     }
 
     // The boxes take digits only, typed or pasted, up to 7 for the issue and 2 for a number.

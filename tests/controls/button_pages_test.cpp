@@ -185,4 +185,4 @@ private slots:
 };
 
 QTEST_MAIN(ControlsTest)
-#include "controls_test.moc"
+#include "button_pages_test.moc"
