@@ -19,7 +19,6 @@ public:
     void setSource(Db& db, const QString& sql, const QVariantList& binds = {});
     // Runs the statement again and loads every row. Throws DbError as above.
     void refresh();
-    const QString& sourceSql() const { return sql_; }
 
 private:
     void load();
