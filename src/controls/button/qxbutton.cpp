@@ -121,7 +121,7 @@ void QxButton::ReadProperties(const PropertyBag& bag) {
     foreColor_ = validColor(bag.readColor(QStringLiteral("cFore"), kButtonText), kButtonText);
     if (const auto f = bag.readFont(QStringLiteral("Font"))) setFont(*f);
     showFocusRect_ = bag.readBool(QStringLiteral("Focus"), true);
-    mode_ = inRange(bag.readInt(QStringLiteral("Mode"), 0), 0, 2, 0);
+    mode_ = ButtonMode(inRange(bag.readInt(QStringLiteral("Mode"), CommandButtonMode), CommandButtonMode, OptionButtonMode, CommandButtonMode));
     // A command button is never checked.
     value_ = mode_ != CommandButtonMode && bag.readBool(QStringLiteral("Value"), false);
     customClick_ = inRange(bag.readInt(QStringLiteral("CustomClick"), 0), 0, 8, 0);
@@ -206,11 +206,11 @@ void QxButton::setButtonStyle(int Style) {
 }
 
 void QxButton::setMode(int nMode) {
-    if (nMode < 0 || nMode > 2) return;
+    if (nMode < CommandButtonMode || nMode > OptionButtonMode) return;
     if (mode_ == OptionButtonMode && nMode < OptionButtonMode) OptionToggle(-1);
     if (nMode == OptionButtonMode && mode_ < OptionButtonMode) OptionToggle(1);
     if (nMode == CommandButtonMode && mode_ > CommandButtonMode) setValue(false);
-    mode_ = nMode;
+    mode_ = ButtonMode(nMode);
     RedrawButton();
     mark("Mode");
 }

@@ -309,7 +309,7 @@ private:
 
     // Properties.
     int style_ = 0;
-    int mode_ = 0;
+    ButtonMode mode_ = CommandButtonMode;
     QString caption_;
     CaptionAlignment captionAlign_ = AlignCenter;
     int captionStyle_ = 0;

@@ -18,7 +18,7 @@ std::uint32_t Sp(std::uint32_t c, int n) { return button::shiftColor(c, n, false
 
 button::StyleLook QxButton::styleLook() const {
     button::StyleLook l;
-    l.mode = ButtonMode(mode_);
+    l.mode = mode_;
     l.shape = shape_;
     l.gradient = gradientMode_;
     l.enabled = Enabled();
