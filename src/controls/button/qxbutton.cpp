@@ -4,7 +4,6 @@
 
 #include "controls/button/formdescription.h"
 #include "controls/button/optiongroups.h"
-#include "controls/button/qxbuttonaccessible.h"
 #include "platform/prompt.h"
 
 #include <QAccessible>
@@ -57,7 +56,7 @@ QxButton::QxButton(NewInstanceTag, QWidget* parent) : QWidget(parent) {
 QxButton* QxButton::newInstance(QWidget* parent) { return new QxButton(NewInstanceTag{}, parent); }
 
 void QxButton::init() {
-    installButtonAccessibility();
+    installAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

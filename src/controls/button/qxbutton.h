@@ -254,6 +254,8 @@ private:
     using Box = button::Box;
 
     void init();
+    // Registers the accessible interface of every QxButton; safe to call more than once.
+    static void installAccessibility();
     void ReadProperties(const PropertyBag& bag);
     void box(const QString& text, const QString& title = {}) const;
     void mark(const char* key);

@@ -1,11 +1,17 @@
-#include "controls/button/qxbuttonaccessible.h"
+// The button as assistive technology sees it: a push button, check box or
+// radio button by its mode, named by its caption (or its accessible name),
+// described by its tool tip, checked by its value, pressed by "press".
 
 #include "controls/button/qxbutton.h"
 
+#include <QAccessibleWidget>
 #include <QKeySequence>
 
 namespace pk {
 
+namespace {
+
+// A caption as it reads: "&" marks removed ("&&" is one "&"), "||" a line break.
 QString plainCaption(const QString& caption) {
     QString s = caption;
     s.replace(QLatin1String("||"), QLatin1String("\n"));
@@ -24,9 +30,20 @@ QString plainCaption(const QString& caption) {
     return out;
 }
 
-QxButtonAccessible::QxButtonAccessible(QxButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+class QxButtonAccessible : public QAccessibleWidget {
+public:
+    explicit QxButtonAccessible(QxButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
-QxButton* QxButtonAccessible::button() const { return static_cast<QxButton*>(widget()); }
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+    QStringList keyBindingsForAction(const QString& action) const override;
+
+private:
+    QxButton* button() const { return static_cast<QxButton*>(widget()); }
+};
 
 QAccessible::Role QxButtonAccessible::role() const {
     switch (button()->Mode()) {
@@ -86,15 +103,15 @@ QStringList QxButtonAccessible::keyBindingsForAction(const QString& action) cons
     return QAccessibleWidget::keyBindingsForAction(action);
 }
 
-namespace {
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("pk::QxButton") && object && object->isWidgetType())
         return new QxButtonAccessible(static_cast<QxButton*>(object));
     return nullptr;
 }
+
 } // namespace
 
-void installButtonAccessibility() {
+void QxButton::installAccessibility() {
     static const bool done = (QAccessible::installFactory(factory), true);
     Q_UNUSED(done);
 }
