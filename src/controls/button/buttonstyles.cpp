@@ -16,11 +16,6 @@ std::uint32_t shiftColor(std::uint32_t colour, int amount, bool proportionalBlue
 
 namespace {
 constexpr qint64 kNone = -1;
-constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0;
-
-// S: blue shifted in proportion; Sp: every channel by the same amount.
-std::uint32_t S(std::uint32_t c, int n) { return shiftColor(c, n, true); }
-std::uint32_t Sp(std::uint32_t c, int n) { return shiftColor(c, n, false); }
 
 // The state the face is painted for: 2 pressed, 1 shown as the default button, 0 plain.
 int faceState(const StyleLook& l) { return l.pressed ? 2 : l.defaultLook ? 1 : 0; }

@@ -18,6 +18,11 @@ namespace pk::button {
 // Every channel moved by `amount` and kept in 0 .. 255; with proportionalBlue
 // blue moves by amount * blue / 192 instead.
 std::uint32_t shiftColor(std::uint32_t colour, int amount, bool proportionalBlue = false);
+// S: blue shifted in proportion; Sp: every channel by the same amount.
+inline std::uint32_t S(std::uint32_t c, int n) { return shiftColor(c, n, true); }
+inline std::uint32_t Sp(std::uint32_t c, int n) { return shiftColor(c, n, false); }
+
+inline constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0;
 
 // The colours of the rings, 1 .. 12: inner, middle and outer ring, each
 // left, top, right, bottom. A negative colour leaves its edge undrawn.

@@ -9,12 +9,10 @@
 
 namespace pk {
 
-namespace {
-constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080;
-
-std::uint32_t S(std::uint32_t c, int n) { return button::shiftColor(c, n, true); }
-std::uint32_t Sp(std::uint32_t c, int n) { return button::shiftColor(c, n, false); }
-} // namespace
+using button::kGrey;
+using button::kWhite;
+using button::S;
+using button::Sp;
 
 button::StyleLook QxButton::styleLook() const {
     button::StyleLook l;
