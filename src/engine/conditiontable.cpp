@@ -67,14 +67,20 @@ ConditionEdit EditConditionRange(Db& db, Prompt& prompt, int k, int button, cons
     const bool add = button == 1;
     const QString caption = add ? QStringLiteral("增加条件") : QStringLiteral("修改条件");
     try {
+        // The new label is read in the same stage as the range: a failed read undoes
+        // the range too, so the label and the stored setting never disagree.
+        Transaction t(db);
         r.changed = SetConditionRange(db, k, LeadingNumber(lowText), LeadingNumber(highText), add);
+        if (r.changed) r.label = DescribeConditionValues(db, k);
+        t.commit();
     } catch (const DbError& e) {
-        // Its one transaction is undone: the setting stays as it was.
+        // The stage is undone: the setting stays as it was.
+        r.changed = false;
+        r.label.clear();
         r.message = caption + QString::fromUtf16(kConditionEditNotStored) + QStringLiteral("\r\n") + e.message();
         prompt.message(r.message, BoxIcon::Critical);
         return r;
     }
-    if (r.changed) r.label = DescribeConditionValues(db, k);
     r.message = caption + QString::fromUtf16(r.changed ? kConditionEditDone : kConditionEditFailed);
     prompt.message(r.message, BoxIcon::Information);
     return r;

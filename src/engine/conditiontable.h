@@ -45,7 +45,8 @@ struct ConditionEdit {
     QString label;         // caption and tool tip of the condition's list label when changed
     QString message;       // the text shown (button caption followed by the outcome)
 };
-// A database error is shown like a refused range, with the database's reason, and changes nothing.
+// The range and the new label text are one stage: a database error, in either, is
+// shown like a refused range, with the database's reason, and changes nothing.
 ConditionEdit EditConditionRange(Db& db, Prompt& prompt, int k, int button, const QString& lowText,
                                  const QString& highText);
 

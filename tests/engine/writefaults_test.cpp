@@ -1,6 +1,7 @@
 // Every bet-engine stage under a failing write or sync at each of its writes in
 // turn: the database is left as before or as after the stage, never between. And
-// the draw check under a bet it cannot read.
+// 修改条件 under a read fault at each of its reads, the draw check under a bet it
+// cannot read.
 
 #include "engine/betoperations.h"
 #include "engine/conditiontable.h"
@@ -98,6 +99,9 @@ FaultStage engineStage(const QString& name) {
         s.run = [](std::optional<Db>& db, const QString&) {
             ScriptedPrompt prompt;
             const ConditionEdit e = EditConditionRange(*db, prompt, 1, 0, QStringLiteral("30"), QStringLiteral("60"));
+            // The list label shows what is stored: the new range, or nothing new.
+            QTest::qCompare(e.label, e.changed ? QStringLiteral("30≤值≤60") : QString(), "label", "stored range",
+                            __FILE__, __LINE__);
             return StageOutcome{e.changed, e.message};
         };
         s.saysNothingStored = [](const QString& m) {
@@ -165,6 +169,16 @@ private slots:
         CheckWriteFaults(fixture_, s, Fault(fault), report, cachePages);
         if (QTest::currentTestFailed()) return;
         qInfo("%s: %d injection points, %d runs failed", QTest::currentDataTag(), report.points, report.failed);
+    }
+
+    // 修改条件 under a read fault at each of its reads, the list label's read of the new
+    // setting included: the range and its label are stored together or not at all.
+    void rangeUpdateUnreadable() {
+        FaultReport report;
+        CheckReadFaults(fixture_, engineStage(QStringLiteral("range update")), report);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(report.failed > 0);
+        qInfo("%d reads, %d runs failed", report.points, report.failed);
     }
 
     // A bet past the first that cannot be read fails the draw check: the failed step

@@ -1,7 +1,8 @@
 #pragma once
 // Runs one stage of work under a write fault at each of its writes and syncs in
-// turn, and checks that the database file is left exactly as before the stage or
-// exactly as after it, never between.
+// turn, or a read fault at each of its reads, and checks that the database file is
+// left exactly as before the stage or exactly as after it, never between, and that
+// the outcome says which.
 
 #include "platform/db.h"
 #include "support/faultyfiles.h"
@@ -38,7 +39,7 @@ struct FaultStage {
 };
 
 struct FaultReport {
-    int points = 0;  // writes and syncs of the run without fault: one faulty run each
+    int points = 0;  // writes and syncs, or reads, of the run without fault: one faulty run each
     int failed = 0;  // faulty runs that reported failure (the others stored everything)
 };
 
@@ -51,6 +52,12 @@ struct FaultReport {
 // so SQLite writes changed pages out while the stage runs, as on a large stage.
 void CheckWriteFaults(const QByteArray& fixture, const FaultStage& stage, Fault fault, FaultReport& report,
                       int cachePages = 0);
+
+// The same under read faults: runs the stage once without a fault, then once for
+// every read of the database file that run made, with that read and every later
+// read of its page failing (a sector that goes bad while the stage runs), with the
+// same checks. A stage that reads again after its commit is caught here.
+void CheckReadFaults(const QByteArray& fixture, const FaultStage& stage, FaultReport& report);
 
 // The bytes of a database file prepared by `setUp` on a fresh history database.
 QByteArray FixtureBytes(const std::function<void(Db&)>& setUp);

@@ -20,6 +20,7 @@ struct ArmedReads {
     bool on = false;
     int failPage = 0;
     int pageSize = 0;
+    int passing = 0;  // reads of failPage still to succeed
     std::vector<int> pages;
 };
 ArmedReads reads;
@@ -55,8 +56,12 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
         const int page = static_cast<int>(off / reads.pageSize) + 1;
         reads.pages.push_back(page);
         if (page == reads.failPage) {
-            armed.fired = true;
-            return SQLITE_IOERR_READ;
+            if (reads.passing > 0) {
+                --reads.passing;
+            } else {
+                armed.fired = true;
+                return SQLITE_IOERR_READ;
+            }
         }
     }
     return realOf(f)->pMethods->xRead(realOf(f), buf, n, off);
@@ -137,9 +142,9 @@ void FaultyFiles::install() {
 }
 
 void FaultyFiles::arm(int n, Fault fault) { armed = Armed{true, n, fault, 0, false}; }
-void FaultyFiles::armReads(int page, int pageSize) {
+void FaultyFiles::armReads(int page, int pageSize, int passing) {
     armed.fired = false;
-    reads = ArmedReads{true, page, pageSize, {}};
+    reads = ArmedReads{true, page, pageSize, passing, {}};
 }
 void FaultyFiles::disarm() {
     armed.on = false;

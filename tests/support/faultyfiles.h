@@ -20,9 +20,10 @@ public:
     // Counts the writes and syncs from now on; the n-th (from 1) fails. n = 0 only counts.
     static void arm(int n, Fault fault);
     // Reads of database files (not of their journals) from now on: each read of page
-    // `page` (from 1, pages of `pageSize` bytes) fails with SQLITE_IOERR_READ.
+    // `page` (from 1, pages of `pageSize` bytes) fails with SQLITE_IOERR_READ, but for
+    // its first `passing` reads: a sector that goes bad while the work runs.
     // page = 0 only records the pages read.
-    static void armReads(int page, int pageSize);
+    static void armReads(int page, int pageSize, int passing = 0);
     // Stops counting and failing, writes and reads.
     static void disarm();
     static int calls();   // writes and syncs since arm()

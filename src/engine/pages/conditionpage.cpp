@@ -536,15 +536,9 @@ void ConditionPage::TabStripTiaoJian_Click(int k) {
 void ConditionPage::qxButtons_HTiaoJian_Click(int index) {
     const int k = tabs_->selectedIndex();
     if (k < 1 || k > kConditionCount) return;
-    ConditionEdit edit;
-    try {
-        edit = EditConditionRange(context().dbs.main, context().prompt, k, index, bounds_[0]->text(), bounds_[1]->text());
-    } catch (const DbError& e) {
-        context().prompt.message(editButtons_[std::size_t(index)]->Caption() +
-                                     QStringLiteral("出错！条件的设置没有改动。\r\n") + e.message(),
-                                 BoxIcon::Exclamation);
-        return;
-    }
+    // A database error comes back as an outcome, already told, with nothing changed.
+    const ConditionEdit edit =
+        EditConditionRange(context().dbs.main, context().prompt, k, index, bounds_[0]->text(), bounds_[1]->text());
     if (edit.changed) {
         lists_[std::size_t(k - 1)]->setText(edit.label);
         lists_[std::size_t(k - 1)]->setToolTip(edit.label);
