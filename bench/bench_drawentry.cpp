@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
+#include <cstdio>
 
 namespace {
 
@@ -91,7 +92,12 @@ int import(const bench::Args& a) {
         bench::print(QStringLiteral("latest_before"), u.import.latestBefore);
         bench::print(QStringLiteral("latest"), u.import.latestAfter);
         bench::print(QStringLiteral("ms"), QString::number(ms, 'f', 1));
-        rc = u.arrived && u.import.failed == 0 ? 0 : 1;
+        // A pass that was undone, or could not start, stored nothing: a failure, even
+        // though no single draw failed.
+        if (u.import.aborted)
+            std::fprintf(stderr, "import: the pass was aborted and nothing was stored: %s\n",
+                         qPrintable(u.import.error));
+        rc = u.arrived && !u.import.aborted && u.import.failed == 0 ? 0 : 1;
     }
     pk::Db::closeConnection(conn);
     return rc;

@@ -27,16 +27,17 @@ void GridModel::refresh() {
 }
 
 void GridModel::load() {
-    setQuery(db_.modelQuery(sql_, binds_));
-    if (lastError().isValid()) throw DbError(sql_, lastError().text());
-    // Every row now: a statement left half-read would keep the file's read lock.
-    while (canFetchMore()) fetchMore();
-    // A row that could not be read ends the fetch like the last row would.
-    if (query().lastError().isValid()) {
-        const QString msg = query().lastError().text();
-        clear();
-        throw DbError(sql_, msg);
+    QSqlQuery q = db_.modelQuery(sql_, binds_);
+    // Every row is read before the model takes the statement: a row that cannot be
+    // read leaves the rows shown as they were, and no statement stays half-read (it
+    // would keep the file's read lock).
+    while (q.next()) {
     }
+    // A row that could not be read ends the rows like the last one would.
+    if (q.lastError().isValid()) throw DbError(sql_, q.lastError().text());
+    setQuery(std::move(q));
+    if (lastError().isValid()) throw DbError(sql_, lastError().text());
+    while (canFetchMore()) fetchMore();
 }
 
 } // namespace pk

@@ -14,8 +14,8 @@ public:
     explicit GridModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
 
     // Runs the statement with its bound values on `db` and loads every row.
-    // Throws DbError: a statement that fails to run leaves the model as it was;
-    // a row that cannot be read leaves it empty, never showing part of the rows.
+    // Throws DbError when the statement fails to run or a row cannot be read, and
+    // leaves the model as it was: its statement and its rows, never part of the new ones.
     void setSource(Db& db, const QString& sql, const QVariantList& binds = {});
     // Runs the statement again and loads every row. Throws DbError as above.
     void refresh();

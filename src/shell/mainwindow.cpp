@@ -215,6 +215,8 @@ MainWindow::LoadResult MainWindow::load() {
 
         step(20);
         history_->selectHistoryMode(RecordView);
+        // A history that cannot be read fails start-up: never an empty grid in silence.
+        if (const std::optional<DbError>& e = history_->viewReadError()) throw *e;
 
         step(21);
         proposedIssue_ = GetLatestIssue(dbs_.main) + 1;

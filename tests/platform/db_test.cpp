@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QTest>
+#include <utility>
 
 using namespace pk;
 using pk::test::TempDb;
@@ -176,7 +177,8 @@ private slots:
     }
 
     // A row that cannot be read, past the first rows a grid fetches at once,
-    // fails the load: a grid never shows part of its rows as if they were all.
+    // fails the load: a grid never shows part of its rows as if they were all, and
+    // keeps the rows it showed.
     void gridModelReadErrorShowsNoPartialRows() {
         TempDb t = TempDb::make();
         {
@@ -192,10 +194,22 @@ private slots:
         // abs() of the smallest 64-bit integer fails while the row is read, as a damaged page would.
         t.db.exec(QStringLiteral("CREATE VIEW 历史记录 AS SELECT 总期数, CASE WHEN 总期数=2020500 "
                                  "THEN abs(-9223372036854775808) ELSE 号码1 END AS 号码1 FROM 历史记录_存"));
+        const auto shown = [&m] {
+            return std::pair{m.rowCount(), m.index(m.rowCount() - 1, 0).data().toInt()};
+        };
+        const auto before = shown();
+        QCOMPARE(before, std::pair(600, 2020600));
         QVERIFY_THROWS_EXCEPTION(DbError, m.refresh());
-        QCOMPARE(m.rowCount(), 0);
-        QVERIFY_THROWS_EXCEPTION(DbError, m.setSource(t.db, sql));
-        QCOMPARE(m.rowCount(), 0);
+        QCOMPARE(shown(), before);
+        QVERIFY_THROWS_EXCEPTION(DbError, m.setSource(t.db, QStringLiteral("SELECT * FROM 历史记录 ORDER BY 总期数 DESC")));
+        QCOMPARE(shown(), before);
+        // The statement stays too: readable again, the same rows come back.
+        t.db.exec(QStringLiteral("DROP VIEW 历史记录"));
+        t.db.exec(QStringLiteral("ALTER TABLE 历史记录_存 RENAME TO 历史记录"));
+        t.db.exec(QStringLiteral("UPDATE 历史记录 SET 号码1=6 WHERE 总期数=2020600"));
+        m.refresh();
+        QCOMPARE(shown(), before);
+        QCOMPARE(m.index(599, 1).data().toInt(), 6);
     }
 
     void boundValuesAreNeverSql() {

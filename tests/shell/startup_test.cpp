@@ -1,6 +1,7 @@
 #include "core/dbfiles.h"
 #include "core/instance.h"
 #include "core/scramble.h"
+#include "support/faultyfiles.h"
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
@@ -61,6 +62,9 @@ QList<QStringList> attributeRows(const QString& dbPath) {
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { FaultyFiles::install(); }
+    void cleanup() { FaultyFiles::disarm(); }
+
     void startsOnTheHistoryPage() {
         ProgramFolder f;
         auto w = f.window();
@@ -387,6 +391,37 @@ private slots:
         QVERIFY(w->isUnloaded());
         QVERIFY(!w->databases().main.isOpen());
         QVERIFY(w->requestClose());
+    }
+
+    // A history that cannot be read while start-up fills the history grid fails
+    // start-up with its reason, as any failed step does: the program never starts on
+    // an empty grid in silence.
+    void unreadableHistoryGridFailsStartup() {
+        ProgramFolder f;
+        int pageSize = 0;
+        {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("page-size"));
+            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        }
+        Db::closeConnection(QStringLiteral("page-size"));
+        QVERIFY(pageSize > 0);
+        MainWindowOptions o = f.options();
+        // Page 1 fails while the grid is filled, and only then: every read of the file begins there.
+        o.beforeStep = [pageSize](int s) {
+            if (s == 20) FaultyFiles::armReads(1, pageSize);
+            if (s == 21) FaultyFiles::disarm();
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("记录模式无法读取历史记录")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(kStartupFailure)));
+        auto w = f.window(o);
+        const MainWindow::LoadResult result = w->load();
+        FaultyFiles::disarm();
+        QVERIFY(FaultyFiles::fired());
+        QCOMPARE(result, MainWindow::LoadResult::Failed);
+        QCOMPARE(firstLines(f.prompt.texts()), QStringList{kStartupFailure});
+        QVERIFY(!secondLine(f.prompt.texts().first()).isEmpty());
+        QVERIFY(w->isUnloaded());
+        QVERIFY(!w->databases().main.isOpen());
     }
 };
 

@@ -255,6 +255,7 @@ void HistoryPage::SetHistoryGridMode(int mode) {
 
 void HistoryPage::showDistributionView() {
     mode_ = DistributionView;
+    viewReadError_.reset();
     // The rows are read anew on every switch; the previous ones go first.
     grid_->setSource(nullptr);
     distribution_.reset();
@@ -268,6 +269,7 @@ void HistoryPage::showDistributionView() {
             distribution_ = std::move(m);
         } catch (const DbError& e) {
             qCWarning(lcHistoryPage).noquote() << QStringLiteral("图表模式无法读取号码分布:") << e.message();
+            viewReadError_ = e;
         }
     } else {
         qCWarning(lcHistoryPage).noquote() << QStringLiteral("图表模式无法读取号码分布: 分布数据库没有打开");
@@ -290,6 +292,7 @@ void HistoryPage::showDistributionView() {
 
 void HistoryPage::showRecordView() {
     mode_ = RecordView;
+    viewReadError_.reset();
     grid_->setSource(nullptr);
     distribution_.reset();
     grid_->clearFormats();
@@ -301,6 +304,7 @@ void HistoryPage::showRecordView() {
             records->refresh();
         } catch (const DbError& e) {
             qCWarning(lcHistoryPage).noquote() << QStringLiteral("记录模式无法读取历史记录:") << e.message();
+            viewReadError_ = e;
             records = nullptr;
         }
     } else {

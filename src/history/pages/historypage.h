@@ -3,10 +3,12 @@
 // draw-entry panel under it.
 
 #include "pages/page.h"
+#include "platform/db.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QFrame;
@@ -72,6 +74,9 @@ public:
     // option was selected already.
     void selectHistoryMode(HistoryGridMode mode);
     HistoryGridMode historyMode() const { return mode_; }
+    // Why the last view shown could not be read (it shows empty); none when it was.
+    // Start-up takes it as a failed step.
+    const std::optional<DbError>& viewReadError() const { return viewReadError_; }
 
     // 手工更新 (0) and 自动更新 (1). Both buttons are disabled until the update has
     // ended; a click that reaches either meanwhile is dropped.
@@ -115,6 +120,7 @@ private:
     Layout layout_;
 
     HistoryGridMode mode_ = DistributionView;
+    std::optional<DbError> viewReadError_;
     std::unique_ptr<GridModel> distribution_;  // the distribution view's rows while it is shown
     std::unique_ptr<QStandardItemModel> emptyDistribution_;
     std::unique_ptr<QStandardItemModel> emptyRecords_;

@@ -22,6 +22,10 @@ Q_LOGGING_CATEGORY(lcOverview, "pk.analysis")
 namespace {
 constexpr quint32 kLabelColor = 0x000000C0u;  // dark red
 const QString kFirstSource = QStringLiteral("select * from 分析表 order by 号码 asc");
+// 分析表 could not be read: the grid keeps the rows and the order it showed.
+const QString kRowsUnreadable = QStringLiteral("分析表未能读取,总览没有改动!");
+// The same after 分析..., whose analysis was stored all the same.
+const QString kStoredRowsUnreadable = QStringLiteral("分析结果已保存,但分析表未能读取,总览没有改动!");
 } // namespace
 
 const QString& FenXiWindow::caption() {
@@ -32,17 +36,18 @@ const QString& FenXiWindow::caption() {
 QString FenXiWindow::sortQuery(int column) {
     switch (column) {
     case 1: return kFirstSource;
-    case 2: return QStringLiteral("select * from 分析表 order by 开出机率 desc");
-    case 3: return QStringLiteral("select * from 分析表 order by 最近五期开出次数 desc");
-    case 4: return QStringLiteral("select * from 分析表 order by 最近十期开出次数 desc");
-    case 5: return QStringLiteral("select * from 分析表 order by 遗漏期数 desc");
+    // Rows with equal values keep their stored order.
+    case 2: return QStringLiteral("select * from 分析表 order by 开出机率 desc, rowid");
+    case 3: return QStringLiteral("select * from 分析表 order by 最近五期开出次数 desc, rowid");
+    case 4: return QStringLiteral("select * from 分析表 order by 最近十期开出次数 desc, rowid");
+    case 5: return QStringLiteral("select * from 分析表 order by 遗漏期数 desc, rowid");
     default: return {};
     }
 }
 
-FenXiWindow::FenXiWindow(Databases& dbs, QWidget* parent)
+FenXiWindow::FenXiWindow(Databases& dbs, Prompt& prompt, QWidget* parent)
     // A tool window stays out of the task bar; no window buttons, the close button is the way out.
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dbs_(dbs) {
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dbs_(dbs), prompt_(prompt) {
     setObjectName(QStringLiteral("frmFenXi"));
     setWindowTitle(caption());
     setModal(false);
@@ -101,6 +106,7 @@ void FenXiWindow::TDBGridFenXi_HeaderClick(int column) {
                 model->refresh();
         } catch (const DbError& e) {
             qCWarning(lcOverview).noquote() << QStringLiteral("分析表无法读取:") << e.message();
+            prompt_.message(kRowsUnreadable + QStringLiteral("\r\n") + e.message(), BoxIcon::Exclamation);
         }
     }
     SetupAnalysisGrid();
@@ -126,7 +132,7 @@ NumberOverview::~NumberOverview() { unload(); }
 
 FenXiWindow* NumberOverview::load() {
     if (!window_) {
-        auto* w = new FenXiWindow(dbs_, owner_);
+        auto* w = new FenXiWindow(dbs_, prompt_, owner_);
         connect(w, &FenXiWindow::unloaded, this, [this, w] {
             if (window_ == w) window_ = nullptr;
         });
@@ -149,16 +155,19 @@ void NumberOverview::qxButtons_NumberFenxi_Click() {
         prompt_.message(a.message, BoxIcon::Exclamation);
         return;
     }
-    FenXiWindow* w = load();
-    w->LabelFenXiQS()->setText(a.issueCaption);
-    w->LabelFenXiQS()->adjustSize();
     if (GridModel* model = dbs_.analysis.get()) {
         try {
             model->refresh();  // its current record source: the last sort chosen
         } catch (const DbError& e) {
+            // A window that is open keeps the issue and the rows it showed; none opens.
             qCWarning(lcOverview).noquote() << QStringLiteral("分析表无法读取:") << e.message();
+            prompt_.message(kStoredRowsUnreadable + QStringLiteral("\r\n") + e.message(), BoxIcon::Exclamation);
+            return;
         }
     }
+    FenXiWindow* w = load();
+    w->LabelFenXiQS()->setText(a.issueCaption);
+    w->LabelFenXiQS()->adjustSize();
     w->bind();
     SetTopMost(w, true);
     w->show();

@@ -29,7 +29,7 @@ public:
     // The record source of a header click on column 1..5; "" for any other column.
     static QString sortQuery(int column);
 
-    FenXiWindow(Databases& dbs, QWidget* parent = nullptr);
+    FenXiWindow(Databases& dbs, Prompt& prompt, QWidget* parent = nullptr);
     ~FenXiWindow() override;
 
     QLabel* LabelFenXiQS() const { return label_; }
@@ -40,7 +40,8 @@ public:
     void bind();
     // Hides 期数, widths of 号码 and 开出机率, contents of columns 1..5 centred.
     void SetupAnalysisGrid();
-    // Columns 1..5 sort the rows by their column; every click refreshes the rows.
+    // Columns 1..5 sort the rows by their column; every click refreshes the rows. Rows
+    // that cannot be read are told, and the grid keeps those it showed, in their order.
     void TDBGridFenXi_HeaderClick(int column);
     // Unloads the window.
     void qxButtons_FenxXiClose_Click();
@@ -57,6 +58,7 @@ protected:
 
 private:
     Databases& dbs_;
+    Prompt& prompt_;
     QLabel* label_ = nullptr;     // LabelFenXiQS
     QxButton* close_ = nullptr;   // qxButtons_FenxXiClose
     DataGrid* grid_ = nullptr;    // TDBGridFenXi
@@ -71,8 +73,8 @@ public:
     ~NumberOverview() override;
 
     // The 分析... button: analyses the next issue, refreshes the grid and shows the
-    // window modeless and top-most. An analysis that cannot be made is told and
-    // shows no window.
+    // window modeless and top-most. An analysis that cannot be made, or whose rows
+    // cannot be read, is told and shows no window; one that is open stays as it was.
     void qxButtons_NumberFenxi_Click();
     // Unloads the window (shutdown); the next analysis loads it again.
     void unload();

@@ -1,10 +1,11 @@
 // The overview window of the number analysis: what the 分析... button opens, the
-// five header sorts, the close button.
+// five header sorts, the close button, and rows that cannot be read.
 
 #include "controls/button/qxbutton.h"
 #include "history/pages/overview.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/topmost.h"
+#include "support/faultyfiles.h"
 #include "support/pagesfixture.h"
 
 #include <QAccessible>
@@ -14,11 +15,16 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace pk;
 using namespace pk::test;
 
 namespace {
+const QString kRowsUnreadable = QStringLiteral("分析表未能读取,总览没有改动!");
+const QString kStoredRowsUnreadable = QStringLiteral("分析结果已保存,但分析表未能读取,总览没有改动!");
+const QString kNotStored = QStringLiteral("分析结果未能保存,分析表没有改动!");
+
 struct Opened {
     PagesFixture f;
     NumberOverview overview;
@@ -31,12 +37,19 @@ struct Opened {
         for (int r = 0; r < grid()->model()->rowCount(); ++r) out << grid()->model()->index(r, c).data().toDouble();
         return out;
     }
+    int pageSize() { return f.dbs.main.scalar(QStringLiteral("PRAGMA page_size")).toInt(); }
 };
+
+QString firstLine(const QString& text) { return text.section(QStringLiteral("\r\n"), 0, 0); }
+QString secondLine(const QString& text) { return text.section(QStringLiteral("\r\n"), 1); }
 } // namespace
 
 class OverviewTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { FaultyFiles::install(); }
+    void cleanup() { FaultyFiles::disarm(); }
+
     // 分析... analyses the next issue and shows the window: modeless, above every other
     // window, out of the task bar, fixed, with the issue and the 22 rows.
     void buttonShowsTheAnalysis() {
@@ -122,6 +135,90 @@ private slots:
         QVERIFY(sorted());
         o.window()->TDBGridFenXi_HeaderClick(6);
         QVERIFY(sorted());
+        // Rows with equal values stay in their stored order, that of the numbers.
+        const QList<double> numbers = o.column(QStringLiteral("号码"));
+        const QList<double> values = o.column(name);
+        for (int i = 1; i < values.size(); ++i)
+            if (values[i] == values[i - 1]) QVERIFY2(numbers[i] > numbers[i - 1], qPrintable(QString::number(i)));
+    }
+
+    // A header click whose rows cannot be read is told; the grid keeps the rows it
+    // showed, in their order, and so does the next refresh.
+    void headerSortUnreadable() {
+        Opened o(30);
+        o.overview.qxButtons_NumberFenxi_Click();
+        o.window()->TDBGridFenXi_HeaderClick(5);
+        const QList<double> numbers = o.column(QStringLiteral("号码"));
+        const QList<double> chances = o.column(QStringLiteral("开出机率"));
+        QVERIFY(o.f.prompt.shown.empty());
+        // Page 1 fails from now on: every read of the file begins there.
+        FaultyFiles::armReads(1, o.pageSize());
+        o.window()->TDBGridFenXi_HeaderClick(2);
+        FaultyFiles::disarm();
+        QVERIFY(FaultyFiles::fired());
+        QCOMPARE(o.f.prompt.shown.size(), size_t(1));
+        QCOMPARE(o.f.prompt.shown[0].icon, BoxIcon::Exclamation);
+        QCOMPARE(firstLine(o.f.prompt.shown[0].text), kRowsUnreadable);
+        QVERIFY(!secondLine(o.f.prompt.shown[0].text).isEmpty());
+        QCOMPARE(o.column(QStringLiteral("号码")), numbers);
+        QCOMPARE(o.column(QStringLiteral("开出机率")), chances);
+        QVERIFY(o.grid()->isColumnHidden(0));
+        o.window()->TDBGridFenXi_HeaderClick(0);
+        QCOMPARE(o.column(QStringLiteral("号码")), numbers);
+        QCOMPARE(o.f.prompt.shown.size(), size_t(1));
+    }
+
+    // 分析... with the window open on an earlier analysis, under a read fault at each
+    // read it makes: an analysis that fails stores nothing, one whose rows cannot be
+    // read is stored; either way the player is told which, and the window keeps the
+    // issue and the rows it showed.
+    void analysisUnreadable() {
+        const auto opened = [] {
+            auto o = std::make_unique<Opened>(30);
+            o->overview.qxButtons_NumberFenxi_Click();
+            o->f.addDraws(1);  // the next analysis is of another issue
+            return o;
+        };
+        const auto analysed = [](Opened& o) {
+            return o.f.dbs.main.scalar(QStringLiteral("SELECT group_concat(DISTINCT 期数) FROM 分析表")).toString();
+        };
+        std::vector<int> pages;
+        int pageSize = 0;
+        {
+            auto o = opened();
+            pageSize = o->pageSize();
+            FaultyFiles::armReads(0, pageSize);
+            o->overview.qxButtons_NumberFenxi_Click();
+            pages = FaultyFiles::pagesRead();
+            FaultyFiles::disarm();
+            QVERIFY(o->f.prompt.shown.empty());
+            QCOMPARE(o->column(QStringLiteral("期数")), QList<double>(22, 2020032));
+        }
+        QVERIFY(!pages.empty());
+        int storedButUnread = 0;
+        for (size_t n = 0; n < pages.size(); ++n) {
+            auto o = opened();
+            const int passing = int(std::count(pages.begin(), pages.begin() + qsizetype(n), pages[n]));
+            FaultyFiles::armReads(pages[n], pageSize, passing);
+            o->overview.qxButtons_NumberFenxi_Click();
+            FaultyFiles::disarm();
+            const QString where = QStringLiteral("read %1 of %2 (page %3)").arg(n + 1).arg(pages.size()).arg(pages[n]);
+            QVERIFY2(FaultyFiles::fired(), qPrintable(where));
+            QVERIFY2(o->f.prompt.shown.size() == 1, qPrintable(where));
+            const QString text = o->f.prompt.shown[0].text;
+            if (firstLine(text) == kStoredRowsUnreadable) {
+                ++storedButUnread;
+                QCOMPARE(analysed(*o), QStringLiteral("2020032"));
+            } else {
+                QVERIFY2(firstLine(text) == kNotStored, qPrintable(where + QStringLiteral(": ") + text));
+                QCOMPARE(analysed(*o), QStringLiteral("2020031"));
+            }
+            QVERIFY2(!secondLine(text).isEmpty(), qPrintable(where));
+            QCOMPARE(o->window()->LabelFenXiQS()->text(), QStringLiteral("第2020031期"));
+            QCOMPARE(o->column(QStringLiteral("期数")), QList<double>(22, 2020031));
+        }
+        QVERIFY(storedButUnread > 0);
+        qInfo("%d reads, %d of them after the analysis was stored", int(pages.size()), storedButUnread);
     }
 
     // The close button unloads the window; the next analysis loads it anew.
