@@ -1,9 +1,10 @@
 #pragma once
 // The eight looks of the button, one row of a table each: the face colours
 // the style derives from the back colours, what a redraw paints in it for the
-// button's state, and the traits the painting steps and the events read. The redraw paints the face, the picture and caption,
-// the rings with their corner pixels, then the focus indicator, and frames
-// round and custom shapes. Colours are &H00BBGGRR& values.
+// button's state, and the traits the painting steps and the events read. The
+// redraw paints the face, the picture and caption, the rings with their corner
+// pixels, then the focus indicator, and frames round and custom shapes. Colours
+// are &H00BBGGRR& values.
 
 #include "controls/button/buttontypes.h"
 
