@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev zlib1g-dev xvfb xauth fonts-noto-cjk
+PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev zlib1g-dev xvfb xauth fonts-noto-cjk clang libclang-rt-dev llvm
 
 .PHONY: all deps build asan run test clean
 
@@ -20,8 +20,14 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The sanitizer build is clang's, whose sanitizers are the reference ones (their
+# runtime is libclang-rt-dev, llvm-symbolizer names the lines in their reports);
+# a folder configured with another compiler is configured anew.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPK_DOMAIN_ONLY=ON -DPK_SANITIZE=ON
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
+	  echo "$(ASAN_BUILD) was configured with another compiler: configuring it anew with clang"; rm -rf $(ASAN_BUILD); \
+	fi
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPK_DOMAIN_ONLY=ON -DPK_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 run: build

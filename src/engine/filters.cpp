@@ -197,7 +197,8 @@ void FilterRun::write(Progress& progress) {
         single->run();
     }
     qint64 written = 0;
-    for (const auto& [mark, rows] : byMark) {
+    for (const auto& [mark, markRows] : byMark) {
+        const std::vector<qint64>& rows = markRows;  // clang 14 cannot capture a structured binding
         for (size_t first = 0; first < rows.size(); first += kJsonRowsPerStatement) {
             const size_t end = std::min(rows.size(), first + kJsonRowsPerStatement);
             const QString list = JsonIntegers(first, end, [&rows](size_t k) { return rows[k]; });

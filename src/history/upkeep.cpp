@@ -230,7 +230,7 @@ bool RebuildNumberDistribution(Db& main, Db& distribution) {
         for (int n = 1; n <= 22; ++n) sql += QStringLiteral(",CASE WHEN %1 IN (n1,n2,n3,n4,n5) THEN '%1' END").arg(n);
         sql += QStringLiteral(",id FROM (SELECT ? AS issue,? AS n1,? AS n2,? AS n3,? AS n4,? AS n5,? AS id)");
         Query ins = distribution.prepare(sql);
-        const QVariant none(QMetaType(QMetaType::Int));
+        const QVariant none{QMetaType(QMetaType::Int)};
         while (src.next()) {
             const QVariant issue = src.value(0);
             ins.addBindValue(issue.toString());

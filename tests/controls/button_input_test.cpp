@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 using namespace pk;
 
@@ -34,6 +36,12 @@ struct Recorder {
         return s;
     }
 };
+
+// One tick of `timer`, given by the test: its timeout runs now, whatever the clock.
+void tick(QTimer* timer) {
+    QTimerEvent e(timer->timerId());
+    QCoreApplication::sendEvent(timer, &e);
+}
 
 // Catches the key presses a widget receives.
 struct KeyCatcher : QObject {
@@ -214,7 +222,8 @@ private slots:
     }
 
     // Entering raises MouseOnButton(true) once, leaving MouseOnButton(false)
-    // at the next tick of the hover timer, which then stops.
+    // at the next tick of the hover timer, which then stops. The test gives the
+    // ticks itself, handling no other events meanwhile, so no clock decides.
     void hoverStartsOnceAndEndsAtTheNextTick() {
         QxButton* b = add(10);
         Recorder r(b);
@@ -223,22 +232,23 @@ private slots:
         test::hover(b, QPoint(30, 14));
         QCOMPARE(r.log.count(QStringLiteral("MouseOnButton 1")), 1);
         // The cursor is looked for every 50 ms while it is over the button.
-        const QTimer* ticks = b->findChild<QTimer*>();
+        QTimer* ticks = b->findChild<QTimer*>();
         QVERIFY(ticks && ticks->isActive());
         QCOMPARE(ticks->interval(), 50);
         r.log.clear();
-        QTest::qWait(120);  // ticks while the cursor stays find it there
+        for (int i = 0; i < 3; ++i) tick(ticks);  // ticks while the cursor stays find it there
         QCOMPARE(r.take(), QString());
-        QElapsedTimer t;
-        t.start();
-        test::cursorAway();
-        QTRY_VERIFY_WITH_TIMEOUT(!r.log.isEmpty(), 1000);
-        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(ticks->isActive());
+        QCursor::setPos(QPoint(5000, 5000));
+        QCOMPARE(r.take(), QString());  // nothing before the timer looks
+        tick(ticks);
         QCOMPARE(r.take(), QStringLiteral("MouseOnButton 0"));
+        QVERIFY(!ticks->isActive());
         // No timer runs while the cursor is away.
+        test::cursorAway();
         QTest::qWait(150);
         QCOMPARE(r.take(), QString());
-        QVERIFY(b->findChild<QTimer*>() && !b->findChild<QTimer*>()->isActive());
+        QVERIFY(!ticks->isActive());
     }
 
     // A button disabled under the cursor is under it no more: its hot look ends at the
@@ -255,13 +265,13 @@ private slots:
         b->setEnabled(false);
         twin->setEnabled(false);
         QVERIFY(test::shown(b) != test::shown(twin));  // still hot until the timer looks
-        QElapsedTimer t;
-        t.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!r.log.isEmpty(), 1000);
-        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(r.take(), QString());
+        QTimer* ticks = b->findChild<QTimer*>();
+        QVERIFY(ticks && ticks->isActive());
+        tick(ticks);
         QCOMPARE(r.take(), QStringLiteral("MouseOnButton 0"));
         QCOMPARE(test::shown(b), test::shown(twin));
-        QVERIFY(!b->findChild<QTimer*>()->isActive());
+        QVERIFY(!ticks->isActive());
         b->setEnabled(true);
         test::hover(b, QPoint(20, 12));
         QCOMPARE(r.take(), QStringLiteral("MouseOnButton 1"));

@@ -3,6 +3,7 @@
 // indicator, the disabled caption and the frames of round buttons.
 
 #include "support/buttonfixture.h"
+#include "support/scriptedprompt.h"
 
 #include <QTest>
 
@@ -286,6 +287,29 @@ private slots:
         QCOMPARE(shownAt(test::shown(b), 1, 20), 0x000096E7u);
         test::cursorAway();
         QTRY_COMPARE(shownAt(test::shown(b), 1, 20), 0x00EF826Bu);
+    }
+
+    // Style 5 paints with its container's back colour (here the designer's outline
+    // of a rectangular button): a new colour redraws it as a button made under
+    // that colour shows it.
+    void style5FollowsItsContainer() {
+        ScriptedPrompt boxes;
+        auto make = [&](int y) {
+            QxButton* b = form->add(QRect(10, y, 100, 30));
+            b->setButtonStyle(5);
+            b->setDesignMode(&boxes);
+            b->Refresh();
+            return b;
+        };
+        QxButton* b = make(10);
+        const QImage before = test::shown(b);
+        QPalette palette = form->palette();
+        palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0xA0));
+        form->setPalette(palette);
+        QApplication::processEvents();
+        QxButton* twin = make(60);
+        QVERIFY(test::shown(b) != before);
+        QCOMPARE(test::shown(b), test::shown(twin));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "controls/chrome/subclass.h"
 #include "controls/chrome/timer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,9 +71,19 @@ private slots:
         QVERIFY(slotOf(&lower) > 0 && slotOf(&lower) < slot);
         lower.setInterval(0);
         QSignalSpy fired(&t, &CTimer::ThatTime);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1000) {
+        // Some time on, the same write leaves the time to the next firing as it was;
+        // a restart would give it the whole interval again.
+        QTest::qWait(50);
+        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+        const int left = events->remainingTime(t.TimerID());
+        QVERIFY(left >= 0);
+        t.setInterval(200);
+        QVERIFY(events->remainingTime(t.TimerID()) <= left);
+        // Written at every turn, it still fires. The time limit only ends a test
+        // that would wait for ever; it measures nothing.
+        QElapsedTimer patience;
+        patience.start();
+        while (fired.count() < 2 && patience.elapsed() < 20000) {
             t.setInterval(200);
             QTest::qWait(20);
         }

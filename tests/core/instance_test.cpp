@@ -3,6 +3,7 @@
 #include "core/instance.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -20,6 +21,8 @@ using namespace pk;
 
 namespace {
 const char* const kHolderEnv = "PK_TEST_LOCK_HOLDER";
+// Child mode: a running program of ours that holds no lock.
+const char* const kIdleEnv = "PK_TEST_IDLE";
 
 // Child mode: take the lock, say so, and keep it until stdin closes.
 int holdLock(const QString& path) {
@@ -43,11 +46,11 @@ class InstanceTest : public QObject {
     QTemporaryDir dir;
     QString lockPath() const { return dir.filePath(QStringLiteral("run/pelorapk.lock")); }
 
-    // Starts a holder process and waits until it reports.
-    std::unique_ptr<QProcess> startHolder(QByteArray& firstLine) {
+    // Starts this binary in the mode `mode` names and waits until it reports.
+    static std::unique_ptr<QProcess> startProcess(const char* mode, const QString& value, QByteArray& firstLine) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kHolderEnv), lockPath());
+        env.insert(QString::fromLatin1(mode), value);
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(), {});
         if (!p->waitForStarted(10000)) return nullptr;
@@ -58,6 +61,8 @@ class InstanceTest : public QObject {
         firstLine = p->readLine().trimmed();
         return p;
     }
+    // Starts a holder process of the lock and waits until it reports.
+    std::unique_ptr<QProcess> startHolder(QByteArray& firstLine) { return startProcess(kHolderEnv, lockPath(), firstLine); }
 
 private slots:
     void secondProcessIsRefusedWhileTheFirstRuns() {
@@ -101,21 +106,57 @@ private slots:
         QVERIFY(!again.acquire());
     }
 
-    // A lock that names a running program of ours is never taken over, even
-    // when no file lock guards it (a file system without them).
+    // A lock that names a running program of ours is never taken over, however old,
+    // even when no file lock guards it (a file system without them): neither when it
+    // names this process nor another one that runs and holds no file lock.
+    void lockOfALiveProcessIsKept_data() {
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<int>("age");  // seconds since the lock file was written
+        QTest::newRow("this process, just written") << false << 0;
+        QTest::newRow("this process, 31 s old") << false << 31;
+        QTest::newRow("this process, a day old") << false << 86400;
+        QTest::newRow("another process, an hour old") << true << 3600;
+    }
     void lockOfALiveProcessIsKept() {
+        QFETCH(bool, child);
+        QFETCH(int, age);
+        std::unique_ptr<QProcess> owner;
+        qint64 pid = QCoreApplication::applicationPid();
+        if (child) {
+            QByteArray line;
+            owner = startProcess(kIdleEnv, QStringLiteral("1"), line);
+            QVERIFY(owner);
+            QCOMPARE(line, QByteArray("running"));
+            pid = owner->processId();
+        }
         QTemporaryDir d;
         const QString path = d.filePath(QStringLiteral("pelorapk.lock"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
-                QSysInfo::machineHostName().toUtf8() + '\n');
-        f.close();
+        const QByteArray content = QByteArray::number(pid) + '\n' +
+                                   QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                                   QSysInfo::machineHostName().toUtf8() + '\n';
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(content), qint64(content.size()));
+            QVERIFY(f.flush());
+            const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-age);
+            QVERIFY(f.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) >= age);
+
         SingleInstance lock(path);
         QVERIFY(!lock.acquire());
+        QVERIFY(!lock.held());
         QVERIFY(lock.heldByRunningProgram());
-        QVERIFY(QFile::exists(path));
+        QVERIFY(lock.failure().isEmpty());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);  // still the owner's, untouched
+
+        if (owner) {
+            owner->closeWriteChannel();
+            QVERIFY(owner->waitForFinished(10000));
+        }
     }
 
     // A lock that cannot be made is no sign of another instance: it says why, in
@@ -176,6 +217,13 @@ int main(int argc, char** argv) {
     if (!holder.isEmpty()) {
         QCoreApplication app(argc, argv);
         return holdLock(QString::fromLocal8Bit(holder));
+    }
+    if (!qgetenv(kIdleEnv).isEmpty()) {
+        std::printf("running\n");
+        std::fflush(stdout);
+        char buf[16];
+        while (std::fread(buf, 1, sizeof buf, stdin) > 0) {}
+        return 0;
     }
     QCoreApplication app(argc, argv);
     InstanceTest t;

@@ -5,10 +5,14 @@
 #include "support/programfolder.h"
 #include "support/testdb.h"
 
+#include "controls/button/qxbutton.h"
+#include "engine/customzones.h"
+#include "engine/pages/conditionpage.h"
 #include "platform/db.h"
 #include "shell/aboutpage.h"
 #include "shell/toolspage.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +99,45 @@ private slots:
         auto w = f.window();
         QCOMPARE(w->load(), MainWindow::LoadResult::Started);
         QCOMPARE(w->proposedIssue(), 2003131);
+    }
+
+    // The custom zones come back from the stored letters of 号码特性: every zone
+    // button in its zone's colour, the last number too, and conditions 12 to 14
+    // ticked for the zones that hold numbers. `letters`: the letter of numbers 1 to 22.
+    void restoresTheCustomZones_data() {
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("every number in a zone") << "ABCABCABCABCABCABCABCC";
+        QTest::newRow("only the last number") << "NNNNNNNNNNNNNNNNNNNNNB";
+        QTest::newRow("first and last") << "ANNNNNNNNNNNNNNNNNNNNC";
+    }
+    void restoresTheCustomZones() {
+        QFETCH(QString, letters);
+        QCOMPARE(letters.size(), 22);
+        ProgramFolder f;
+        {
+            Db db = Db::openExisting(f.mainDb(), QStringLiteral("seed"));
+            for (int n = 1; n <= 22; ++n)
+                db.exec(QStringLiteral("UPDATE 号码特性 SET 所属自定义区间=? WHERE 号码=?"), {QString(letters[n - 1]), n});
+        }
+        Db::closeConnection(QStringLiteral("seed"));
+        const auto stored = attributeRows(f.mainDb());
+        auto w = f.window();
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        std::array<int, 3> counts{};
+        for (int n = 1; n <= 22; ++n) {
+            const int zone = letters[n - 1] == u'N' ? -1 : letters[n - 1].unicode() - u'A';
+            const std::uint32_t expected = zone < 0 ? ZoneColorNone : kZoneColors[size_t(zone)];
+            if (zone >= 0) ++counts[size_t(zone)];
+            QVERIFY2(w->conditionPage()->zoneButton(n - 1)->BackColor() == expected, qPrintable(QString::number(n)));
+            QCOMPARE(w->attributes().customZone[size_t(n)], QString(letters[n - 1]));
+        }
+        for (int z = 0; z < 3; ++z) {
+            QCheckBox* check = w->conditionPage()->conditionCheck(12 + z);
+            QCOMPARE(check->isEnabled(), counts[size_t(z)] > 0);
+            QCOMPARE(check->isChecked(), counts[size_t(z)] > 0);
+        }
+        QVERIFY(w->requestClose());
+        QCOMPARE(attributeRows(f.mainDb()), stored);  // written back as they came
     }
 
     // `messages`: the first line of each message; `reason`: what the start-up failure's

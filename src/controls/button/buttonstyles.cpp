@@ -375,14 +375,14 @@ StylePaint drawStyle7(const StyleLook& l) {
 }
 
 const std::array<Style, 8> kStyles{{
-    {plainFaces, drawStyle0},
-    {plainFaces, drawStyle1},
-    {programFaces, drawStyle2},
-    {greyPressFaces, drawStyle3},
-    {plainFaces, drawStyle4},
-    {plainFaces, drawStyle5},
-    {plainFaces, drawStyle6},
-    {lightFaces, drawStyle7},
+    {plainFaces, drawStyle0, {}},
+    {plainFaces, drawStyle1, {}},
+    {programFaces, drawStyle2, {.bandedFace = true, .ownShapeFrames = true}},
+    {greyPressFaces, drawStyle3, {.pressedInPlace = true, .regionFollowsEnabled = true}},
+    {plainFaces, drawStyle4, {}},
+    {plainFaces, drawStyle5, {.edgeAtEachRedraw = true, .readsContainerBack = true}},
+    {plainFaces, drawStyle6, {}},
+    {lightFaces, drawStyle7, {.alternateCaption = true}},
 }};
 } // namespace
 

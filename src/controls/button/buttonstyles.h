@@ -1,9 +1,10 @@
 #pragma once
 // The eight looks of the button, one row of a table each: the face colours
-// the style derives from the back colours, and what a redraw paints in it for
-// the button's state. The redraw paints the face, the picture and caption,
-// the rings with their corner pixels, then the focus indicator, and frames
-// round and custom shapes. Colours are &H00BBGGRR& values.
+// the style derives from the back colours, what a redraw paints in it for the
+// button's state, and the traits the painting steps and the events read. The
+// redraw paints the face, the picture and caption, the rings with their corner
+// pixels, then the focus indicator, and frames round and custom shapes. Colours
+// are &H00BBGGRR& values.
 
 #include "controls/button/buttontypes.h"
 
@@ -83,9 +84,33 @@ struct StylePaint {
     bool focusSolid = false, focusTight = false;
 };
 
+// What a style changes in the steps every style shares.
+struct StyleTraits {
+    // The face darkens in bands from the top row to the bottom one (enabled, or
+    // in check and option mode); a gradient or a custom shape paints its own.
+    bool bandedFace = false;
+    // Round faces not pressed are framed along the face, and custom shapes keep
+    // the paint's frame colour when hovered and when checked.
+    bool ownShapeFrames = false;
+    // Pressed or checked, the caption, the picture and the focus rectangle stay in place.
+    bool pressedInPlace = false;
+    // The window region of a command button with straight or slanted sides
+    // depends on its enabled state: a change of that builds it anew.
+    bool regionFollowsEnabled = false;
+    // The edges of round and custom shapes are painted at every redraw, not once
+    // when the region is made.
+    bool edgeAtEachRedraw = false;
+    // The paint reads the container's back colour: a change of it redraws.
+    bool readsContainerBack = false;
+    // An enabled caption not hovered takes the paint's other colour while
+    // checked or without a gradient.
+    bool alternateCaption = false;
+};
+
 struct Style {
     Faces (*faces)(std::uint32_t back, std::uint32_t hoverBack);
     StylePaint (*paint)(const StyleLook& look);
+    StyleTraits traits{};
 };
 
 // The row of ButtonStyle 0 .. 7.

@@ -31,6 +31,10 @@ enum PictureAlignment {
     PictureBelowCaption,  // bottom centre
 };
 
+// CustomClick: the way a pressed custom shape moves by one pixel (NoMove: it
+// shows the pressed look instead).
+enum ClickMove { NoMove = 0, MoveUp, MoveUpRight, MoveUpLeft, MoveDownRight, MoveDownLeft, MoveRight, MoveDown, MoveLeft };
+
 // The gradient runs from BackColor to GradientColor.
 enum Gradient { NoGradient = 0, LeftToRight, RightToLeft, TopToBottom, BottomToTop };
 

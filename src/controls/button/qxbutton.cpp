@@ -28,7 +28,18 @@ quint32 validColor(quint32 c, quint32 def) {
 quint32 rgbOf(const QColor& c) { return button::fromQRgb(c.rgb()); }
 
 const QString kTwoLine = QStringLiteral("%1\n%2");
+
+// The stored HoverColorLocks value of a lock.
+constexpr int lockCode(QxButton::ColorLock lock) { return int(lock); }
 } // namespace
+
+bool QxButton::hoverForeFollows() const {
+    return hoverLocks_ == lockCode(ColorLock::NoLock) || hoverLocks_ == lockCode(ColorLock::HoverBackColor);
+}
+
+bool QxButton::hoverBackFollows() const {
+    return hoverLocks_ == lockCode(ColorLock::NoLock) || hoverLocks_ == lockCode(ColorLock::HoverForeColor);
+}
 
 QxButton::QxButton(QWidget* parent) : QxButton(standardBag(), parent) {}
 
@@ -123,7 +134,7 @@ void QxButton::ReadProperties(const PropertyBag& bag) {
     mode_ = ButtonMode(inRange(bag.readInt(QStringLiteral("Mode"), CommandButtonMode), CommandButtonMode, OptionButtonMode, CommandButtonMode));
     // A command button is never checked.
     value_ = mode_ != CommandButtonMode && bag.readBool(QStringLiteral("Value"), false);
-    customClick_ = inRange(bag.readInt(QStringLiteral("CustomClick"), 0), 0, 8, 0);
+    customClick_ = ClickMove(inRange(bag.readInt(QStringLiteral("CustomClick"), NoMove), NoMove, MoveLeft, NoMove));
     picture_ = bag.readPicture(QStringLiteral("Image"));
     {
         const qint64 s = bag.readInt(QStringLiteral("ImgSize"), 16);
@@ -135,7 +146,8 @@ void QxButton::ReadProperties(const PropertyBag& bag) {
     ownEnabled_ = Enabled();
     backColor_ = validColor(bag.readColor(QStringLiteral("cBack"), parentBack), parentBack);
     hoverBackColor_ = validColor(bag.readColor(QStringLiteral("cBHover"), backColor_), backColor_);
-    hoverLocks_ = inRange(bag.readInt(QStringLiteral("LockHover"), 0), 0, 3, 0);
+    hoverLocks_ = inRange(bag.readInt(QStringLiteral("LockHover"), lockCode(ColorLock::NoLock)), lockCode(ColorLock::NoLock),
+                          lockCode(ColorLock::BothColors), lockCode(ColorLock::NoLock));
     captionStyle_ = inRange(bag.readInt(QStringLiteral("CapStyle"), 0), 0, 2, 0);
     const QPixmap icon = bag.readPicture(QStringLiteral("mIcon"));
     if (!icon.isNull()) setMouseIcon(icon);
@@ -174,7 +186,7 @@ PropertyBag QxButton::WriteProperties() const {
     b.writeColor(QStringLiteral("cFHover"), hoverForeColor_, kButtonText);
     b.writeColor(QStringLiteral("cBhover"), hoverBackColor_, backColor_);
     b.writeBool(QStringLiteral("Focus"), showFocusRect_, true);
-    b.writeInt(QStringLiteral("LockHover"), hoverLocks_, 0);
+    b.writeInt(QStringLiteral("LockHover"), hoverLocks_, lockCode(ColorLock::NoLock));
     b.writeColor(QStringLiteral("cGradient"), gradientColor_, kButtonFace);
     b.writeInt(QStringLiteral("Gradient"), gradientMode_, NoGradient);
     b.writeInt(QStringLiteral("CapStyle"), captionStyle_, 0);
@@ -186,7 +198,7 @@ PropertyBag QxButton::WriteProperties() const {
     b.writeInt(QStringLiteral("ImgSize"), imageSize_, 16);
     b.writeBool(QStringLiteral("Enabled"), Enabled(), true);
     b.writeColor(QStringLiteral("cBack"), backColor_);
-    b.writeInt(QStringLiteral("mPointer"), mousePointer_, 0);
+    b.writeInt(QStringLiteral("mPointer"), mousePointer_, DefaultPointer);
     b.writePicture(QStringLiteral("mIcon"), mouseIcon_);
     return b;
 }
@@ -257,16 +269,16 @@ void QxButton::setCaptionStyle(int nStyle) {
 }
 
 void QxButton::setCustomClick(int nOpt) {
-    if (nOpt < 0 || nOpt > 8) return;
-    if (shape_ < Custom && nOpt > 0) box(QStringLiteral("This property has no effect unless the Button Shape is a custom shape."));
-    customClick_ = nOpt;
+    if (nOpt < NoMove || nOpt > MoveLeft) return;
+    if (shape_ < Custom && nOpt > NoMove) box(QStringLiteral("This property has no effect unless the Button Shape is a custom shape."));
+    customClick_ = ClickMove(nOpt);
     mark("CustomClick");
 }
 
 void QxButton::setButtonShape(int nShape) {
     if (nShape < Rectangular || nShape > CustomShadedEdge) return;
     if (nShape == Custom || nShape == CustomShadedEdge) {
-        if (picture_.isNull() || imageKind_ != 0) {
+        if (picture_.isNull() || imageKind_ != ImageKind::Bitmap) {
             box(QStringLiteral("The Picture Property must be assigned first and must be a bitmap or JPEG."));
             return;
         }
@@ -293,7 +305,7 @@ void QxButton::setPicture(const QPixmap& xPic) {
     } else {
         if (picture_.isNull()) {
             setButtonShape(Rectangular);
-        } else if (imageKind_ == 1) {
+        } else if (imageKind_ == ImageKind::Icon) {
             setButtonShape(Rectangular);
             box(kTwoLine.arg(QStringLiteral("Icons cannot be used for custom buttons. Only use bitmaps or JPEGs."),
                              QStringLiteral("Button was changed to Rectangular shaped.")));
@@ -371,9 +383,9 @@ void QxButton::setMousePointer(qint64 nPointer) {
         Qt::ArrowCursor,  Qt::ArrowCursor,   Qt::CrossCursor,   Qt::IBeamCursor,   Qt::ArrowCursor, Qt::SizeAllCursor,
         Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor, Qt::WaitCursor,
         Qt::ForbiddenCursor, Qt::BusyCursor,  Qt::WhatsThisCursor, Qt::SizeAllCursor};
-    if (mousePointer_ == 99 && !mouseIcon_.isNull())
+    if (mousePointer_ == CustomPointer && !mouseIcon_.isNull())
         setCursor(QCursor(mouseIcon_));
-    else if (mousePointer_ > 0 && mousePointer_ < 16)
+    else if (mousePointer_ > DefaultPointer && mousePointer_ < qint16(std::size(shapes)))
         setCursor(shapes[mousePointer_]);
     else
         unsetCursor();
@@ -388,10 +400,10 @@ void QxButton::setMouseIcon(const QPixmap& nIcon) {
     }
     mouseIcon_ = nIcon;
     if (nIcon.isNull()) {
-        if (mousePointer_ == 99) unsetCursor();
+        if (mousePointer_ == CustomPointer) unsetCursor();
         return;
     }
-    setMousePointer(99);
+    setMousePointer(CustomPointer);
     mark("mIcon");
 }
 
@@ -411,7 +423,7 @@ void QxButton::setFontStyle(int nFont) {
 void QxButton::setForeColor(std::uint32_t nColor) {
     if (nColor == foreColor_) return;
     foreColor_ = nColor;
-    if (hoverLocks_ == 0 || hoverLocks_ == 1) setHoverForeColor(nColor);
+    if (hoverForeFollows()) setHoverForeColor(nColor);
     drawingDelayed_ = false;
     RedrawButton();
     mark("cFore");
@@ -420,14 +432,14 @@ void QxButton::setForeColor(std::uint32_t nColor) {
 void QxButton::setBackColor(std::uint32_t nColor) {
     // No equality test: every write redraws.
     backColor_ = nColor;
-    if (hoverLocks_ == 0 || hoverLocks_ == 2) setHoverBackColor(gradientMode_ != NoGradient ? gradientColor_ : nColor);
+    if (hoverBackFollows()) setHoverBackColor(gradientMode_ != NoGradient ? gradientColor_ : nColor);
     UpdateResources(QStringLiteral("BackColor"));
     RedrawButton();
     mark("cBack");
 }
 
 void QxButton::setGradientColor(std::uint32_t nColor) {
-    if ((hoverLocks_ == 0 || hoverLocks_ == 2) && gradientMode_ > NoGradient) hoverBackColor_ = nColor;
+    if (hoverBackFollows() && gradientMode_ > NoGradient) hoverBackColor_ = nColor;
     gradientColor_ = nColor;
     UpdateResources(QStringLiteral("BackColor"));
     if (gradientMode_ != NoGradient) RedrawButton();
@@ -437,7 +449,7 @@ void QxButton::setGradientColor(std::uint32_t nColor) {
 void QxButton::setGradientMode(int nMode) {
     if (nMode < NoGradient || nMode > BottomToTop) return;
     gradientMode_ = Gradient(nMode);
-    if (hoverLocks_ == 0 || hoverLocks_ == 2) {
+    if (hoverBackFollows()) {
         hoverBackColor_ = nMode > NoGradient ? gradientColor_ : backColor_;
         UpdateResources(QStringLiteral("BackColor"));
     }
@@ -452,7 +464,7 @@ void QxButton::setResetDefaultColors(bool nDefault) {
     setForeColor(kButtonText);
     setGradientColor(kButtonFace);
     setGradientMode(NoGradient);
-    setHoverColorLocks(0);
+    setHoverColorLocks(lockCode(ColorLock::NoLock));
     UpdateResources(QStringLiteral("BackColor"));
     DelayDrawing(false);
     mark("cGradient");
@@ -461,11 +473,11 @@ void QxButton::setResetDefaultColors(bool nDefault) {
 
 void QxButton::setHoverColorLocks(int nLock) {
     hoverLocks_ = nLock;
-    if (nLock == 0 || nLock == 2) {
+    if (hoverBackFollows()) {
         hoverBackColor_ = gradientMode_ != NoGradient ? gradientColor_ : backColor_;
         mark("cBHover");
     }
-    if (nLock == 0 || nLock == 1) {
+    if (hoverForeFollows()) {
         hoverForeColor_ = foreColor_;
         mark("cFHover");
     }
@@ -478,8 +490,9 @@ void QxButton::setHoverForeColor(std::uint32_t nColor) {
     hoverForeColor_ = nColor;
     mark("cFHover");
     if (nColor != foreColor_) {
-        if (hoverLocks_ == 0) hoverLocks_ = 2;
-        else if (hoverLocks_ == 1) hoverLocks_ = 3;
+        // Its lock joins the others.
+        if (hoverLocks_ == lockCode(ColorLock::NoLock)) hoverLocks_ = lockCode(ColorLock::HoverForeColor);
+        else if (hoverLocks_ == lockCode(ColorLock::HoverBackColor)) hoverLocks_ = lockCode(ColorLock::BothColors);
     }
 }
 
@@ -487,8 +500,8 @@ void QxButton::setHoverBackColor(std::uint32_t nColor) {
     if (nColor == hoverBackColor_) return;
     hoverBackColor_ = nColor;
     if (nColor != backColor_) {
-        if (hoverLocks_ == 0) hoverLocks_ = 1;
-        else if (hoverLocks_ == 2) hoverLocks_ = 3;
+        if (hoverLocks_ == lockCode(ColorLock::NoLock)) hoverLocks_ = lockCode(ColorLock::HoverBackColor);
+        else if (hoverLocks_ == lockCode(ColorLock::HoverForeColor)) hoverLocks_ = lockCode(ColorLock::BothColors);
     }
     UpdateResources(QStringLiteral("BackColor"));
     mark("cBHover");

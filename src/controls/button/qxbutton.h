@@ -103,14 +103,20 @@ public:
     using Shape = button::Shape;
     using PictureAlignment = button::PictureAlignment;
     using Gradient = button::Gradient;
+    using ClickMove = button::ClickMove;
     using enum button::ButtonMode;
     using enum button::CaptionAlignment;
     using enum button::Shape;
     using enum button::PictureAlignment;
     using enum button::Gradient;
-    enum CustomClickMove { NoMove = 0, MoveUp, MoveUpRight, MoveUpLeft, MoveDownRight, MoveDownLeft, MoveRight, MoveDown, MoveLeft };
+    using enum button::ClickMove;
     enum ImageSizes { Size16 = 0, Size24, Size32, StretchFill, FitKeepAspect };
-    enum class ColorLock { NoLock = 0, HoverBackColor = 1, HoverForeColor = 2 };
+    // HoverColorLocks: the hover colours that keep their own value instead of
+    // following the plain ones. The property stores any value; one outside these
+    // lets neither hover colour follow.
+    enum class ColorLock { NoLock = 0, HoverBackColor = 1, HoverForeColor = 2, BothColors = 3 };
+    // MousePointer: 1 to 15 are the host's pointers, CustomPointer the MouseIcon.
+    enum PointerCode { DefaultPointer = 0, CustomPointer = 99 };
 
     // The program's standard button, loaded from standardBag().
     explicit QxButton(QWidget* parent = nullptr);
@@ -269,6 +275,10 @@ private:
     void MouseDownHandling(short button, short shift, float x, float y);
     bool OptionToggle(int action);
     void HoverTimerCheck();
+    // Whether a write of ForeColor (BackColor) also reaches its hover colour: only
+    // while the locks leave that hover colour free.
+    bool hoverForeFollows() const;
+    bool hoverBackFollows() const;
     void clearPressedLook();
     void followContainer();
     bool displayAsDefault() const;
@@ -301,6 +311,7 @@ private:
     bool pressedLook() const { return buttonDown_ && cursorOver_; }
 
     // Redraw and painting steps.
+    const button::StyleTraits& traits() const { return button::styleOf(style_).traits; }
     button::StyleLook styleLook() const;
     void RedrawButton();
     short DrawBackground(std::uint32_t face, qint64 gradientEnd);  // what DrawShapeEdge gives
@@ -315,7 +326,7 @@ private:
     QString caption_;
     CaptionAlignment captionAlign_ = AlignCenter;
     int captionStyle_ = 0;
-    int customClick_ = 0;
+    ClickMove customClick_ = NoMove;
     Shape shape_ = Rectangular;
     QPixmap picture_;
     PictureAlignment pictureAlign_ = PictureLeftEdge;
@@ -327,7 +338,7 @@ private:
     std::uint32_t backColor_ = kButtonFace;
     std::uint32_t gradientColor_ = 0;
     Gradient gradientMode_ = NoGradient;
-    int hoverLocks_ = 0;
+    int hoverLocks_ = int(ColorLock::NoLock);
     std::uint32_t hoverForeColor_ = kButtonText;
     std::uint32_t hoverBackColor_ = kButtonFace;
     QString tag_;
@@ -365,7 +376,10 @@ private:
     button::ButtonLayout layout_;  // where the caption and the picture go
     int imageSize_ = 0;
     int imageWidth_ = 0, imageHeight_ = 0;
-    int imageKind_ = 0;  // 0 bitmap, 1 picture with its own transparency
+    // ImageKind: a bitmap is drawn leaving out its transparent colour; an icon (a
+    // picture with its own transparency) is drawn as it is.
+    enum class ImageKind { Bitmap = 0, Icon = 1 };
+    ImageKind imageKind_ = ImageKind::Bitmap;
     button::Faces faces_;  // the face colours of the style
 
     // Shapes and images.

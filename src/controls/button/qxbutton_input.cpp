@@ -167,7 +167,7 @@ void QxButton::changeEvent(QEvent* e) {
             buttonDown_ = buttonHeld_ = false;
             pressedHere_ = {};
         }
-        if (style_ == 3 && mode_ == CommandButtonMode && shape_ <= DiagonalBoth) {
+        if (traits().regionFollowsEnabled && mode_ == CommandButtonMode && shape_ <= DiagonalBoth) {
             DelayDrawing(true);
             CreateButtonRegion();
             CalculateLayout(false);
@@ -217,7 +217,7 @@ void QxButton::AmbientChanged(const char* name) {
         QWidget* c = container();
         if (!c) return;
         containerBackColor_ = button::fromQRgb(c->palette().color(c->backgroundRole()).rgb());
-        if (shape_ > DiagonalBoth || style_ == 5) RedrawButton();
+        if (shape_ > DiagonalBoth || traits().readsContainerBack) RedrawButton();
     }
 }
 

@@ -141,12 +141,12 @@ void QxButton::UpdateResources(const QString& what) {
             imageCache_ = QImage();
             cacheWidth_ = cacheHeight_ = 0;
             imageWidth_ = imageHeight_ = 0;
-            imageKind_ = 0;  // no picture, no icon
+            imageKind_ = ImageKind::Bitmap;  // no picture, no icon
             return;
         }
         // A picture with its own transparency is drawn as it is, like an icon;
         // an opaque one is a bitmap with a transparent colour.
-        imageKind_ = picture_.hasAlphaChannel() ? 1 : 0;
+        imageKind_ = picture_.hasAlphaChannel() ? ImageKind::Icon : ImageKind::Bitmap;
         const QSize s = picture_.deviceIndependentSize().toSize();
         imageWidth_ = s.width();
         imageHeight_ = s.height();

@@ -65,17 +65,17 @@ void QxButton::RedrawButton() {
     std::optional<QRegion> frame;
     if (result > 1) {
         if (shape_ >= Round && shape_ <= RoundBlackEdge) {
-            if (style_ == 2 && !pressedLook())
+            if (traits().ownShapeFrames && !pressedLook())
                 frame = region_.face();
             else if (shape_ == RoundBlackEdge)
                 frame = region_.window();
         } else if (shape_ >= Custom) {
             if (hoverFlag_ && !pressedLook()) {
-                if (style_ != 2) frameColour = faces_.hover;
+                if (!traits().ownShapeFrames) frameColour = faces_.hover;
                 if (frameColour != qint64(ConvertSysColor(backColor_))) frame = region_.window();
             } else if (defaultLook_) {
                 frame = shape_ == CustomShadedEdge ? region_.innerFace() : region_.face();
-                if (value_ && style_ != 2) frameColour = Sp(faces_.pressed, -32);
+                if (value_ && !traits().ownShapeFrames) frameColour = Sp(faces_.pressed, -32);
             }
         }
     }
@@ -100,7 +100,7 @@ short QxButton::DrawBackground(std::uint32_t face, qint64 gradientEnd) {
             if (gradientEnd < 0) gradientEnd = face;
             DrawGradient(face, std::uint32_t(gradientEnd), gradientMode_);
         }
-    } else if (style_ == 2 && (Enabled() || mode_ > CommandButtonMode)) {
+    } else if (traits().bandedFace && (Enabled() || mode_ > CommandButtonMode)) {
         // Bands that darken from the top row to the bottom one.
         if (SH > 0)
             for (int i = 0; i <= SH; ++i) DrawRect(0, i, SW, i + 1, S(F, int(std::nearbyint(-(25.0 / SH) * i))));
@@ -154,10 +154,7 @@ void QxButton::DrawBevel(const button::BevelColors& c, int outerStyle) {
 void QxButton::DrawFocusIndicator(qint64 colour, bool solid, bool tight) {
     if (!defaultLook_) return;
     if (shape_ == Custom || shape_ == CustomShadedEdge) return;
-    if (shape_ >= Round) {
-        if (style_ == 2) return;
-        tight = true;
-    }
+    if (shape_ >= Round) tight = true;
     if (colour < 0) colour = 0;
     SelectDrawingTools(true, 1, colour, false, 1, button::PenSolid);
     auto polyline = [this](std::initializer_list<QPoint> pts) {
@@ -170,7 +167,7 @@ void QxButton::DrawFocusIndicator(qint64 colour, bool solid, bool tight) {
         polyline({l[0], l[1], l[2], l[3], l[4]});
         return;
     }
-    const Box r = layout_.focusRect(at, tight, (value_ || pressedLook()) && style_ != 3);
+    const Box r = layout_.focusRect(at, tight, (value_ || pressedLook()) && !traits().pressedInPlace);
     if (solid) {
         if (tight)
             polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
@@ -184,7 +181,7 @@ void QxButton::DrawFocusIndicator(qint64 colour, bool solid, bool tight) {
 void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool forcePressed, bool singlePass,
                                    std::optional<std::uint32_t> hoverCaption) {
     Box cap = layout_.caption, img = layout_.image;
-    if ((forcePressed || pressedLook()) && style_ != 3) {
+    if ((forcePressed || pressedLook()) && !traits().pressedInPlace) {
         const int dx = shape_ <= DiagonalBoth ? 1 : 0;
         cap = cap.moved(dx, 1);
         img = img.moved(dx, 1);
@@ -204,7 +201,7 @@ void QxButton::DrawImageAndCaption(std::uint32_t face, qint64 alternate, bool fo
     if (enabled) {
         if (hoverFlag_ && !pressedLook())
             colour = hoverCaption ? *hoverCaption : hoverForeColor_;
-        else if ((!value_ && gradientMode_ != NoGradient) || style_ != 7)
+        else if ((!value_ && gradientMode_ != NoGradient) || !traits().alternateCaption)
             colour = foreColor_;
         else
             colour = alternate;

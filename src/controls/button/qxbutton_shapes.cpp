@@ -46,7 +46,7 @@ void QxButton::CreateButtonRegion() {
     case RoundBlackEdge:
         region_.shape(shape_, style_, Enabled(), size());
         // The edge outside the face, painted once here; redraws paint inside the face only.
-        if (style_ != 5) {
+        if (!traits().edgeAtEachRedraw) {
             if (shape_ == RoundBlackEdge)
                 buffer_.frameRegion(region_.window(), 0);
             else
@@ -80,7 +80,7 @@ std::optional<button::KeyedPicture> QxButton::PrepareImage(int width, int height
     if (picture_.isNull()) return std::nullopt;
     imageCache_ = QImage();
     cacheWidth_ = cacheHeight_ = 0;
-    if (imageKind_ == 1) return std::nullopt;  // drawn as it is, every time
+    if (imageKind_ == ImageKind::Icon) return std::nullopt;  // drawn as it is, every time
     if (width <= 0 || height <= 0) return std::nullopt;
     button::KeyedPicture keyed = button::keyPicture(picture_, width, height, cutOut);
     imageCache_ = keyed.image;
@@ -118,7 +118,7 @@ void QxButton::DrawImage(Box rect) {
     const int w = rect.width(), h = rect.height();
     if (w <= 0 || h <= 0) return;
     if (Enabled()) {
-        if (imageKind_ == 1)
+        if (imageKind_ == ImageKind::Icon)
             buffer_.drawPixmap(QRect(rect.left, rect.top, w, h), picture_);
         else
             TransparentBlit(buffer_, rect, w, h);
@@ -129,7 +129,7 @@ void QxButton::DrawImage(Box rect) {
     Surface stamp;
     stamp.create(w, h, buffer_.dpr());
     stamp.fill(0, 0, w, h, 0xFFFFFF);
-    if (imageKind_ == 1)
+    if (imageKind_ == ImageKind::Icon)
         stamp.drawPixmap(QRect(0, 0, w, h), picture_);
     else
         TransparentBlit(stamp, {0, 0, w, h}, w, h);
@@ -137,8 +137,9 @@ void QxButton::DrawImage(Box rect) {
 }
 
 bool QxButton::CustomClickMove() {
-    if (customClick_ == 0 || mode_ != CommandButtonMode) return false;
-    static const QPoint moves[9] = {{0, 0}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, 0}, {0, 1}, {-1, 0}};
+    if (customClick_ == NoMove || mode_ != CommandButtonMode) return false;
+    // By ClickMove: none, up, up right, up left, down right, down left, right, down, left.
+    static const QPoint moves[MoveLeft + 1] = {{0, 0}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, 0}, {0, 1}, {-1, 0}};
     const QPoint v = moves[customClick_];
     if (pressedLook() && !clickMoved_) {
         move(pos() + v);
@@ -156,7 +157,7 @@ bool QxButton::CustomClickMove() {
 short QxButton::DrawShapeEdge() {
     if (CustomClickMove()) return 0;
     short go = 1;
-    if (style_ == 5 && !hoverFlag_ && !pressedLook() && !value_) {
+    if (traits().edgeAtEachRedraw && !hoverFlag_ && !pressedLook() && !value_) {
         buffer_.clearClip();
         return go;
     }
@@ -166,7 +167,7 @@ short QxButton::DrawShapeEdge() {
         else buffer_.clearClip();
     };
     const bool plainEdge = shape_ != RoundBlackEdge && shape_ != Custom;
-    if (style_ == 5 && (value_ || plainEdge)) {
+    if (traits().edgeAtEachRedraw && (value_ || plainEdge)) {
         DrawGradient(0xFFFFFF, 0x808080, TopToBottom);
         clipTo(region_.innerFace());
         go = 4;

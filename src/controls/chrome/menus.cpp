@@ -60,8 +60,6 @@ public:
             if (isOwnerDrawn(a) && g_owner) {
                 DrawItemStruct d;
                 d.itemID = a->property(kItemId).toInt();
-                d.itemState = (option->state & State_Selected ? ODS_SELECTED : 0) | (a->isEnabled() ? 0 : ODS_GRAYED) |
-                              (a->isChecked() ? ODS_CHECKED : 0);
                 d.menu = const_cast<ChromeMenu*>(menu);
                 d.position = int(menu->actions().indexOf(const_cast<QAction*>(a)));
                 d.hDC = painter;

@@ -84,11 +84,10 @@ inline constexpr int MNC_EXECUTE = 2;
 inline constexpr unsigned MFT_STRING = 0, MFT_OWNERDRAW = 0x100, MFT_RADIOCHECK = 0x200, MFT_SEPARATOR = 0x800;
 inline constexpr unsigned MFS_GRAYED = 0x3, MFS_CHECKED = 0x8, MFS_HILITE = 0x80;
 inline constexpr unsigned ODT_MENU = 1;
-inline constexpr unsigned ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_CHECKED = 0x8;
 
 // The measure and draw records of an owner-drawn menu item. Both name the item
 // itself by its menu and position, so that items sharing a command number are
-// told apart.
+// told apart; the drawing reads the item's state from its menu.
 struct MeasureItemStruct {
     unsigned CtlType = ODT_MENU;
     int itemID = 0;
@@ -102,7 +101,6 @@ struct MeasureItemStruct {
 struct DrawItemStruct {
     unsigned CtlType = ODT_MENU;
     int itemID = 0;
-    unsigned itemState = 0;
     QMenu* menu = nullptr;
     int position = -1;
     QPainter* hDC = nullptr;
