@@ -403,9 +403,13 @@ void MainWindow::selectPage(int index) {
 }
 
 void MainWindow::ShowOnlyItem(int index) {
-    for (Page* p : pages_) p->setVisible(false);
-    pages_[static_cast<size_t>(index)]->setVisible(true);
-    pages_[static_cast<size_t>(index)]->repaint();
+    // The page to show is not hidden on the way: hiding it would move the focus it
+    // holds off the page (an operation of the bet page chooses its own page).
+    Page* shown = pages_[static_cast<size_t>(index)];
+    for (Page* p : pages_)
+        if (p != shown) p->setVisible(false);
+    shown->setVisible(true);
+    shown->repaint();
 }
 
 void MainWindow::openTarget(const QUrl& url) {

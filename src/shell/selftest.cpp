@@ -83,7 +83,27 @@ void SelfTest::waitShown() {
         return;
     }
     waiting_.restart();
-    waitGo();
+    waitPlaced([this] { waitGo(); });
+}
+
+void SelfTest::waitPlaced(const std::function<void()>& next) {
+    // Where the window system, or the window itself where the system does not, puts it.
+    ChromeWindow* w = window_.window();
+    if (!w->placementSettled()) {
+        if (!outOfPatience("the window's place")) QTimer::singleShot(10, this, [this, next] { waitPlaced(next); });
+        return;
+    }
+    const QRect g = w->geometry();
+    write(QStringLiteral("window.txt"),
+          QStringLiteral("%1 %2,%3 %4x%5\n")
+              .arg(w->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("normal"))
+              .arg(g.x())
+              .arg(g.y())
+              .arg(g.width())
+              .arg(g.height()),
+          true);
+    waiting_.restart();
+    next();
 }
 
 void SelfTest::waitGo() {
@@ -152,7 +172,18 @@ void SelfTest::exportDialog() {
     // Returns once the dialog is closed.
     window_.betPage()->qxButtons_Htouzhu_Click(int(BetOperation::Export));
     exporting_ = false;
-    if (!gaveUp_) finish();
+    if (!gaveUp_) pressMaximise(2);
+}
+
+void SelfTest::pressMaximise(int times) {
+    if (times == 0) {
+        finish();
+        return;
+    }
+    // 还原, then 最大化: each placement is written down.
+    window_.window()->maximiseButton()->click();
+    waiting_.restart();
+    waitPlaced([this, times] { pressMaximise(times - 1); });
 }
 
 void SelfTest::catchExportDialog() {

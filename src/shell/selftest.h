@@ -1,14 +1,17 @@
 #pragma once
 // The program's own check, run when PELORAPK_SELFTEST names a folder: messages
 // are written to prompts.txt instead of shown, outside targets to opened.txt; once
-// the main window is up the program reports "shown ms=..." on standard output,
-// visits every page taking a screenshot of each (page-<i>.png), opens the export's
-// save dialog (its screenshot export-dialog.png, its texts export-dialog.txt) and
-// cancels it, closes itself and writes result.txt. PELORAPK_SELFTEST_SHOTS=0 closes right after showing;
-// PELORAPK_SELFTEST_WAIT=file waits for that file to appear before the visits.
-// Neither wait is endless: after PELORAPK_SELFTEST_PATIENCE_MS (60000 by default)
-// without the window shown or the file, it writes result.txt and exits with 3,
-// so a checker that went away never leaves the program running.
+// the main window is up the program reports "shown ms=..." on standard output;
+// once it is placed it writes its state and geometry to window.txt ("maximised
+// 0,0 1600x1000"), visits every page taking a screenshot of each (page-<i>.png),
+// opens the export's save dialog (its screenshot export-dialog.png, its texts
+// export-dialog.txt) and cancels it, presses the caption's 还原 and then 最大化
+// (a line of window.txt each), closes itself and writes result.txt.
+// PELORAPK_SELFTEST_SHOTS=0 closes right after showing; PELORAPK_SELFTEST_WAIT=file
+// waits for that file to appear before the visits. No wait is endless: after
+// PELORAPK_SELFTEST_PATIENCE_MS (60000 by default) without the window shown or
+// placed, or the file, it writes result.txt and exits with 3, so a checker that
+// went away never leaves the program running.
 
 #include "platform/prompt.h"
 
@@ -16,6 +19,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pk {
 
@@ -47,6 +51,8 @@ public:
 
 private:
     void waitShown();
+    void waitPlaced(const std::function<void()>& next);
+    void pressMaximise(int times);
     void waitGo();
     void visit(int index);
     void exportDialog();

@@ -31,6 +31,7 @@ PrizeTableFrame::PrizeTableFrame(QWidget* parent) : QFrame(parent) {
 
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("TDBGrid_TOOLS"));
+    grid_->setAccessibleName(title->text());
     grid_->setGeometry(toPixels(TwipRect{855, 1530, 6210, 2415}));
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->verticalHeader()->hide();

@@ -1,6 +1,8 @@
 #include "controls/button/qxbutton.h"
 #include "controls/chrome/chromewindow.h"
+#include "engine/pages/betpage.h"
 #include "engine/pages/conditionpage.h"
+#include "platform/widgets/grid.h"
 #include "shell/aboutpage.h"
 #include "shell/navigation.h"
 #include "shell/toolspage.h"
@@ -292,6 +294,34 @@ private slots:
         QCOMPARE(f.prompt.texts(), QStringList{kBusyWarning});
         QCOMPARE(w->shownPage(), 3);
         QCOMPARE(w->selectedOption(), 3);
+        QVERIFY(w->requestClose());
+    }
+
+    // 过滤缩水 chooses the bet page while it runs, the page the player is on: that page
+    // stays shown, so the focus it holds is not moved off it and comes back to the
+    // button when the operation ends.
+    void choosingTheShownPageKeepsItsFocus() {
+        ProgramFolder f;
+        MainWindowOptions o = f.options();
+        o.showWindows = true;
+        auto w = f.window(o);
+        QCOMPARE(w->load(), MainWindow::LoadResult::Started);
+        QWidget* win = w->window();
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        for (int n : {1, 3, 5, 7, 9, 11}) QTest::mouseClick(w->conditionPage()->numberButton(n - 1), Qt::LeftButton);
+        w->selectPage(page::BetPage);
+        BetPage* bets = w->betPage();
+        f.prompt.inputs = {QStringLiteral("2020001")};
+        QTest::keyClick(bets->operationButton(int(BetOperation::Generate)), Qt::Key_Space);
+        QCOMPARE(bets->grid()->model()->rowCount(), 6);
+        QxButton* filter = bets->operationButton(int(BetOperation::FilterReduce));
+        filter->setFocus(Qt::TabFocusReason);
+        f.prompt.shown.clear();
+        QTest::keyClick(filter, Qt::Key_Space);
+        QCOMPARE(f.prompt.shown.size(), size_t(2));  // the reduction announced, then done
+        QCOMPARE(w->shownPage(), int(page::BetPage));
+        QCOMPARE(QApplication::focusWidget(), filter);
         QVERIFY(w->requestClose());
     }
 

@@ -1,7 +1,8 @@
-// The real executable as a user meets it: under a virtual X server, with its own
-// home, settings and runtime folders and a program folder holding the shipped
-// database. It shows its window, visits every page taking a screenshot of each,
-// and closes; a second start meanwhile only shows its message.
+// The real executable as a user meets it: under a virtual X server without a
+// window manager, with its own home, settings and runtime folders and a program
+// folder holding the shipped database. It shows its window maximised on the
+// screen, visits every page taking a screenshot of each, and closes; a second
+// start meanwhile only shows its message.
 
 #include "core/scramble.h"
 #include "support/testdb.h"
@@ -208,6 +209,12 @@ private slots:
         QVERIFY(!caption.isNull() && !border.isNull());
         const QPoint skinAt = findSkin(shots[1].convertToFormat(QImage::Format_RGB32), caption, border);
         QVERIFY2(skinAt.x() >= 0, "history page: the window's caption and border are not the skin's");
+        // No window manager maximises it here: the window has placed itself on the whole
+        // screen, as its caption (还原) says; 还原 put it back on its normal bounds (the
+        // height from the width, kept on the screen), 最大化 on the screen again.
+        QCOMPARE(QString::fromUtf8(test::fileBytes(out + QStringLiteral("/window.txt"))),
+                 QStringLiteral("maximised 0,0 1600x1000\nnormal 176,0 1248x1000\nmaximised 0,0 1600x1000\n"));
+        QCOMPARE(skinAt, QPoint(0, 0));
         // Different pages look different; the news choice leaves the About page on screen.
         QVERIFY(shots[5] != shots[6]);
         QVERIFY(shots[1] != shots[5]);

@@ -1,10 +1,13 @@
 // The prize-table page: rows by 包号个数, six light-red, centred, locked columns
-// with their widths, also after a new source; the rendered page.
+// with their widths, also after a new source; the rendered page; its name for
+// screen readers.
 
 #include "platform/widgets/units.h"
 #include "shell/toolspage.h"
 #include "support/testdb.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -91,6 +94,18 @@ private slots:
         t.db.exec(QStringLiteral("DROP TABLE 复式投注中奖表"));
         PrizeTableFrame page;
         QVERIFY_THROWS_EXCEPTION(DbError, page.bind(t.db));
+    }
+
+    // A screen reader names the prize table after the page's title.
+    void tableNamedByTheTitle() {
+        TempDb t = TempDb::make();
+        PrizeTableFrame page;
+        page.bind(t.db);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(page.grid());
+        QVERIFY(table);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("复 式 投 注 中 奖 表"));
+        QCOMPARE(table->tableInterface()->rowCount(), 17);
     }
 
     void rendersTitleGridAndLegend() {

@@ -12,13 +12,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace pk {
 
 namespace {
+
+// How long the window system has to carry out a maximise or restore before the
+// window takes it as left undone.
+constexpr int kPlacementGraceMs = 300;
 
 QString maximiseName(bool maximised) { return maximised ? QStringLiteral("还原") : QStringLiteral("最大化"); }
 
@@ -196,6 +203,10 @@ ChromeWindow::ChromeWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::F
     connect(buttons_[2], &QAbstractButton::clicked, this, [this] { sendMessage(wm::SysCommand, SC_MINIMIZE); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState s) { sendMessage(wm::ActivateApp, s == Qt::ApplicationActive); });
+    placementCheck_ = new QTimer(this);
+    placementCheck_->setSingleShot(true);
+    placementCheck_->setInterval(kPlacementGraceMs);
+    connect(placementCheck_, &QTimer::timeout, this, &ChromeWindow::checkPlacement);
     frameChanged();
 }
 
@@ -323,10 +334,22 @@ bool ChromeWindow::event(QEvent* e) {
         }
     }
     if (e->type() == QEvent::WindowTitleChange) invalidateFrame();
-    return QWidget::event(e);
+    const bool result = QWidget::event(e);
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+        if (geometry() == placing_) {
+            placing_ = QRect();
+        } else if (placementPending_ && !placing_.isValid() && geometry() != placementAsked_) {
+            // The window system has answered: no need to wait any longer.
+            placementCheck_->stop();
+            checkPlacement();
+        }
+    }
+    return result;
 }
 
 void ChromeWindow::paintEvent(QPaintEvent* e) {
+    // Shown on the screen: the window system's answer to the state asked for is under way.
+    if (placementPending_ && !placementCheck_->isActive()) placementCheck_->start();
     painting_ = true;
     windowDC();
     if (!frameValid_) {
@@ -357,8 +380,37 @@ void ChromeWindow::changeEvent(QEvent* e) {
         buttons_[1]->setAccessibleName(name);
         buttons_[1]->setToolTip(name);
         frameChanged();
+        // A maximise, or the restore of a maximise the window carried out itself.
+        if (!isMinimized() && !isFullScreen() && (isMaximized() || selfPlaced_)) {
+            // A placement of its own still on its way counts as done.
+            placementAsked_ = placing_.isValid() ? placing_ : geometry();
+            placementPending_ = true;
+            placementCheck_->stop();
+            if (windowHandle() && windowHandle()->isExposed()) placementCheck_->start();
+        }
     }
     QWidget::changeEvent(e);
+}
+
+void ChromeWindow::checkPlacement() {
+    placementPending_ = false;
+    placing_ = QRect();
+    if (isMinimized() || isFullScreen()) return;
+    // Moved or sized by the window system: its placement stands.
+    const bool untouched = geometry() == placementAsked_;
+    if (isMaximized()) {
+        const QRect available = screen() ? screen()->availableGeometry() : QRect();
+        if (!untouched || !available.isValid() || geometry() == available) return;
+        selfNormal_ = geometry();
+        selfPlaced_ = true;
+        placing_ = available;
+        // Through the window: the widget's own setGeometry would take the window
+        // out of its maximised state.
+        if (QWindow* w = windowHandle()) w->setGeometry(available);
+    } else if (std::exchange(selfPlaced_, false) && untouched) {
+        placing_ = selfNormal_;
+        setGeometry(selfNormal_);
+    }
 }
 
 void ChromeWindow::mousePressEvent(QMouseEvent* e) {

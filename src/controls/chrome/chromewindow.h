@@ -18,6 +18,7 @@
 #include <array>
 
 class QAbstractButton;
+class QTimer;
 class QIcon;
 
 namespace pk {
@@ -88,6 +89,12 @@ public:
     QObject* messageObject() override { return this; }
     void postMessage(QEvent::Type type, qintptr wParam = 0, qintptr lParam = 0);
 
+    // False while the window waits to see whether the window system carried out its
+    // last maximise or restore, and while a placement of its own is on its way: where
+    // the system leaves one undone (no window manager), the window places itself,
+    // maximised on its screen's available area, restored back on the bounds it had.
+    bool placementSettled() const { return !placementPending_ && !placing_.isValid(); }
+
     // Hands a move (no edges) or a sizing by those edges to the window system, which
     // then follows the pointer until the button goes up; false when it does not move
     // windows. Asked only while the left button is held and the pointer has been
@@ -116,6 +123,7 @@ private:
     void startTracking(Qt::Edges edges, const QPoint& global);
     void track(const QPoint& global);
     void placeButtons();
+    void checkPlacement();
 
     QPointer<QWidget> central_;  // a client its owner deletes leaves none
     QPointer<QMenu> menu_;
@@ -130,6 +138,13 @@ private:
     std::array<QAbstractButton*, 3> buttons_{};
     std::array<QRect, 3> places_{};
     bool placesQueued_ = false;
+    // A maximise or restore the window system may not carry out.
+    QTimer* placementCheck_ = nullptr;
+    bool placementPending_ = false;
+    QRect placementAsked_;  // the geometry when the state changed
+    bool selfPlaced_ = false;  // maximised by the window itself
+    QRect selfNormal_;  // the bounds it had then
+    QRect placing_;  // a placement of its own the window system has not reported yet
     // Moving or sizing by hand, until the window system takes it over.
     struct Tracking {
         bool active = false;

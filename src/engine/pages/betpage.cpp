@@ -84,7 +84,8 @@ public:
     explicit ProgressReport(BetPage& page) : page_(page) {}
 
     void setRunning(bool running) override {
-        for (QxButton* b : page_.buttons_) b->setEnabled(!running);
+        // The buttons give the focus back before 停止 goes, which may hold it.
+        page_.operations_.setEnabled(!running);
         for (int c = 0; c < 8; ++c) page_.grid_->setColumnLocked(c, running);
         page_.stop_->setVisible(running);
         if (running) {
@@ -257,11 +258,14 @@ BetPage::BetPage(PageContext& context, ConditionPage& conditions, QWidget* paren
     stop_->setToolTip(QStringLiteral("号码正在处理中,点这里可以停止"));
     stop_->hide();
     connect(stop_, &QxButton::Click, this, [] { runstate::setStopRequested(true); });
+    operations_ = OperationButtons({buttons_.begin(), buttons_.end()}, {stop_});
 
     const char16_t* sideCaptions[2] = {u"操作步骤", u"操作提示"};
     for (int i = 0; i < 2; ++i) {
         auto* f = new QGroupBox(QString::fromUtf16(sideCaptions[i]), betsFrame_);
         f->setObjectName(indexedName("jcFramesHaoCai", i));
+        // Without a name of its own a screen reader names it after the frame around it.
+        f->setAccessibleName(f->title());
         sideFrames_[std::size_t(i)] = f;
     }
     const TwipRect listRect{120, 300, 3000, 2700};

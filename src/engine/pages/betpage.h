@@ -6,6 +6,7 @@
 
 #include "engine/betoperations.h"
 #include "pages/page.h"
+#include "platform/widgets/operationbuttons.h"
 
 #include <array>
 #include <functional>
@@ -94,6 +95,7 @@ private:
     QFrame* buttonBar_ = nullptr;           // FrameTouzhuhaomaSub
     std::array<QxButton*, 6> buttons_{};    // qxButtons_Htouzhu
     QxButton* stop_ = nullptr;              // qxButtons_StopNow
+    OperationButtons operations_;           // the six, disabled while one runs
     std::array<QGroupBox*, 2> sideFrames_{};  // jcFramesHaoCai
     std::array<QPlainTextEdit*, 3> lists_{};  // TextHaocai
     QFrame* listFrame_ = nullptr;           // the container of TextHaocai (1)

@@ -175,6 +175,7 @@ HistoryPage::HistoryPage(PageContext& context, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, i] { cmmUpdateHistory_Click(i); });
         update_[static_cast<size_t>(i)] = b;
     }
+    updateButtons_ = OperationButtons({update_[0], update_[1]});
 
     modeFrame_ = new QGroupBox(QStringLiteral("数据模式"), menu_);
     modeFrame_->setObjectName(QStringLiteral("FrameHistoryMode"));
@@ -359,16 +360,12 @@ void HistoryPage::proposeIssue(int issue) { text_[0]->setText(QString::number(is
 
 void HistoryPage::setFetcher(Fetcher* fetcher) { fetcher_ = fetcher; }
 
-void HistoryPage::setUpdateButtonsEnabled(bool on) {
-    for (QPushButton* b : update_) b->setEnabled(on);
-}
-
 void HistoryPage::cmmUpdateHistory_Click(int index) {
     if (index != 0 && index != 1) return;
     // A click queued behind the running update, delivered while it pumps events.
     if (updating_) return;
     const QScopedValueRollback running(updating_, true);
-    setUpdateButtonsEnabled(false);
+    updateButtons_.setEnabled(false);
 
     Databases& dbs = context().dbs;
     Db* distribution = dbs.distribution.isOpen() ? &dbs.distribution : nullptr;
@@ -406,7 +403,7 @@ void HistoryPage::cmmUpdateHistory_Click(int index) {
         // and go nowhere; only then do the buttons take clicks again.
         pump.pump();
     }
-    setUpdateButtonsEnabled(true);
+    updateButtons_.setEnabled(true);
     selectHistoryMode(RecordView);
 }
 

@@ -4,6 +4,7 @@
 
 #include "pages/page.h"
 #include "platform/db.h"
+#include "platform/widgets/operationbuttons.h"
 
 #include <array>
 #include <cstdint>
@@ -107,13 +108,13 @@ private:
     // Shows `source` (or the view's empty columns when it is null) and makes the last row current.
     void bind(QAbstractItemModel* source, QStandardItemModel* empty);
     void makeLastRowCurrent();
-    void setUpdateButtonsEnabled(bool on);
 
     DataGrid* grid_ = nullptr;           // TDBGridHistory
     QFrame* menu_ = nullptr;             // FrameHistoryMenu
     QFrame* entry_ = nullptr;            // FrameHkaijian
     std::array<QLineEdit*, 8> text_{};   // TextHistory(0..7); 6 and 7 hidden
     std::array<QPushButton*, 2> update_{};  // cmmUpdateHistory
+    OperationButtons updateButtons_;     // both, disabled while an update runs
     QGroupBox* modeFrame_ = nullptr;     // FrameHistoryMode
     std::array<QRadioButton*, 2> modeOption_{};  // OptionHistoryMode
     QButtonGroup* modeGroup_ = nullptr;

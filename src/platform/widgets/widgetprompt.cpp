@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace pk {
 
@@ -64,6 +66,9 @@ std::optional<QString> WidgetPrompt::input(const QString& text, const QString& t
     dialog.setLabelText(text);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(defaultText);
+    // Named after the prompt, one line: a screen reader would read its line breaks out.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setAccessibleName(QString(text).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" ")));
     dialog.setOkButtonText(QStringLiteral("确定"));
     dialog.setCancelButtonText(QStringLiteral("取消"));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

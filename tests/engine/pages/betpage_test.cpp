@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+#include <tuple>
 
 using namespace pk;
 using namespace pk::test;
@@ -299,6 +300,82 @@ private slots:
         QCOMPARE(p.rows(), left);
     }
 
+    // A keyboard player's road: each operation pressed with Space or Enter on its
+    // button, its questions and closing message answered; then the focus is on that
+    // button again, not in the operation steps where Qt put it while it was disabled.
+    void focusComesBackToTheButton_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("closing");  // how the last message shown begins; empty: none
+        const struct {
+            BetOperation op;
+            const char* name;
+            const char* closing;
+        } ops[] = {
+            {BetOperation::Generate, "初始化...", "初始化选号完成!"},
+            {BetOperation::FilterReduce, "过滤缩水", "保 4 型缩水完成！"},
+            {BetOperation::FinalPick, "精选号码", "一共为您精心挑选了 1 注号码！"},
+            {BetOperation::Export, "导出...", ""},
+            {BetOperation::DeleteAll, "删除", "确认要删除全部记录吗？"},
+            {BetOperation::DrawCheck, "开奖核对", "开奖核对完成！恭喜您！！！最好成绩为：中5个号码！一等奖！！！"},
+        };
+        for (const auto& o : ops)
+            for (const auto& [key, keyName] : {std::pair{int(Qt::Key_Space), "Space"}, std::pair{int(Qt::Key_Return), "Enter"}})
+                QTest::addRow("%s %s", o.name, keyName) << int(o.op) << key << QString::fromUtf8(o.closing);
+    }
+    void focusComesBackToTheButton() {
+        QFETCH(int, operation);
+        QFETCH(int, key);
+        QFETCH(QString, closing);
+        Pages p;
+        QVERIFY(p.showGeneratedForEditing());  // the one bet 01 03 05 07 09 of the drawn issue
+        p.bets.setAskExportPath([&](const QString&) { return p.dir.filePath(QStringLiteral("bets.xlsx")); });
+        ScriptedPrompt& prompt = p.f.prompt;
+        prompt.inputs = {QString::number(kDrawn), QStringLiteral("5")};
+        prompt.answers = {BoxAnswer::Ok, BoxAnswer::Ok};
+        QxButton* button = p.bets.operationButton(operation);
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        QTest::keyClick(button, Qt::Key(key));
+        QVERIFY(!runstate::busy());
+        if (closing.isEmpty()) {
+            QVERIFY(QFileInfo::exists(p.dir.filePath(QStringLiteral("bets.xlsx"))));
+        } else {
+            QVERIFY(!prompt.shown.empty());
+            QVERIFY2(prompt.shown.back().text.startsWith(closing), qPrintable(prompt.shown.back().text));
+        }
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // 停止 reached with Shift+Tab and pressed with Space: the focus goes back to the
+    // button that started the operation, not after 停止 as it hides.
+    void focusComesBackAfterAStopByKeys() {
+        Pages p;
+        p.bets.show();
+        p.bets.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.bets));
+        for (int n = 1; n <= 22; ++n) p.pick({n});
+        QxButton* generate = p.bets.operationButton(int(BetOperation::Generate));
+        generate->setFocus(Qt::TabFocusReason);
+        QTimer timer;
+        timer.setInterval(0);
+        bool pressed = false;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (pressed || !p.bets.stopButton()->isVisible()) return;
+            pressed = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(p.bets.stopButton()->hasFocus());
+            QTest::keyClick(p.bets.stopButton(), Qt::Key_Space);
+        });
+        timer.start();
+        p.f.prompt.inputs = {QStringLiteral("2020013")};
+        QTest::keyClick(generate, Qt::Key_Space);
+        timer.stop();
+        QVERIFY(pressed);
+        QVERIFY(p.f.prompt.texts().last().startsWith(QStringLiteral("初始化已停止!")));
+        QCOMPARE(QApplication::focusWidget(), generate);
+    }
+
     // The grid is editable between operations; a bet that is no bet is refused with the
     // reason and the cell shows its stored value again.
     void gridEdits_data() {
@@ -490,6 +567,16 @@ private slots:
     void accessibility() {
         Pages p;
         p.bets.show();
+        // The side frames and their boxes by their own captions, not by the caption of the
+        // frame around them (here its first text, later the running operation's status).
+        for (const auto& [frame, box, caption] : {std::tuple{"jcFramesHaoCai(0)", "TextHaocai(2)", "操作步骤"},
+                                                  std::tuple{"jcFramesHaoCai(1)", "TextChaoZuoTip", "操作提示"}}) {
+            QAccessibleInterface* f = accessible(p.bets.findChild<QGroupBox*>(QString::fromLatin1(frame)));
+            QCOMPARE(f->role(), QAccessible::Grouping);
+            QCOMPARE(f->text(QAccessible::Name), QString::fromUtf8(caption));
+            QCOMPARE(accessible(p.bets.findChild<QPlainTextEdit*>(QString::fromLatin1(box)))->text(QAccessible::Name),
+                     QString::fromUtf8(caption));
+        }
         p.pick({1, 3, 5, 7, 9, 11});
         p.f.prompt.inputs = {QString::number(kDrawn)};
         p.click(BetOperation::Generate);

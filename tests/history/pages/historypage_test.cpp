@@ -611,6 +611,38 @@ private slots:
         QTRY_COMPARE(box->selectedText(), box->text());
     }
 
+    // Pressed with Space or Enter, each update ends with the focus on its button again,
+    // not on the 图表模式 option where Qt put it while the buttons were disabled.
+    void focusComesBackToTheButton_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("validDraw");
+        QTest::addColumn<QString>("message");  // empty: none
+        for (const auto& [key, name] : {std::pair{int(Qt::Key_Space), "Space"}, std::pair{int(Qt::Key_Return), "Enter"}}) {
+            QTest::addRow("手工更新 stored, %s", name) << 0 << key << true << "";
+            QTest::addRow("手工更新 refused, %s", name) << 0 << key << false << kRefused;
+            QTest::addRow("自动更新, %s", name) << 1 << key << true << kDownloaded;
+        }
+    }
+    void focusComesBackToTheButton() {
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(bool, validDraw);
+        QFETCH(QString, message);
+        Shown s(3);
+        QApplication::setActiveWindow(s.f.host.get());
+        QVERIFY(QTest::qWaitForWindowActive(s.f.host.get()));
+        s.typeDraw(QStringLiteral("2020004"), validDraw ? QStringList{"1", "2", "3", "4", "5"} : QStringList{"1", "1", "3", "4", "5"});
+        s.fetcher.result.ok = true;
+        s.fetcher.result.body = QByteArray("2020004 01 02 03 04 05\n");
+        QPushButton* b = s.page->updateButton(button);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key(key));
+        QCOMPARE(s.f.prompt.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(s.f.drawCount(), validDraw ? 4 : 3);
+        QCOMPARE(QApplication::focusWidget(), b);
+    }
+
     // Every control is there for a screen reader with its role and name, and an option
     // toggled through the accessibility interface switches the view.
     void reachableThroughAccessibility() {

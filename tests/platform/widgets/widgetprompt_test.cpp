@@ -1,11 +1,14 @@
 // The real message and input boxes of the prompt service: Chinese buttons, the
-// answer of the button pressed, text shown as it is.
+// answer of the button pressed, text shown as it is, the input box's name for
+// screen readers.
 
 #include "platform/widgets/widgetprompt.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -104,6 +107,26 @@ private slots:
         QCOMPARE(prompt.input(QStringLiteral("请输入期号："), {}, QStringLiteral("2003131")), std::optional<QString>(QStringLiteral("2003140")));
         whenModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
         QCOMPARE(prompt.input(QStringLiteral("请输入期号："), {}, QStringLiteral("1")), std::nullopt);
+    }
+
+    // The edit box is named after the prompt on one line: a screen reader would read
+    // the line breaks of the issue question out.
+    void inputBoxNamedByItsPrompt() {
+        WidgetPrompt prompt;
+        QString name;
+        QAccessible::Role role = QAccessible::NoRole;
+        whenModal([&](QWidget* box) {
+            if (auto* edit = box->findChild<QLineEdit*>()) {
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(edit);
+                role = a->role();
+                name = a->text(QAccessible::Name);
+            }
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        prompt.input(QStringLiteral("请输入期号：\r\n\r\n[注意,由于不同期号对应的历史数据不同,其过滤缩水后的结果也会不相同！]"), {},
+                     QStringLiteral("2003131"));
+        QCOMPARE(role, QAccessible::EditableText);
+        QCOMPARE(name, QStringLiteral("请输入期号： [注意,由于不同期号对应的历史数据不同,其过滤缩水后的结果也会不相同！]"));
     }
 };
 
