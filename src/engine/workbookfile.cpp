@@ -73,7 +73,10 @@ QString SystemErrorText(int err) { return QString::fromLocal8Bit(std::strerror(e
 StagedFile::StagedFile(const QString& target) : target_(target) {
     // A link stays a link: the workbook takes the place of the file it points to.
     const QFileInfo chosen(target);
-    if (chosen.isSymLink()) target_ = chosen.symLinkTarget();
+    if (chosen.isSymLink()) {
+        const QString end = chosen.canonicalFilePath();  // empty for a link to nothing
+        target_ = end.isEmpty() ? chosen.symLinkTarget() : end;
+    }
     const QFileInfo t(target_);
     struct stat earlier {};
     const bool replaces = ::stat(encoded(target_).constData(), &earlier) == 0;
@@ -83,8 +86,10 @@ StagedFile::StagedFile(const QString& target) : target_(target) {
         return;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Named after the target, so that one left by a crash is recognised, and
+        // short enough for a folder's names whatever the target's length.
         const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(t.fileName())
+                                 .arg(t.fileName().left(40))
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString path = t.absoluteDir().filePath(name);
         const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

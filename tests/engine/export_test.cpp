@@ -69,6 +69,14 @@ QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The owner's, group's and others' access to a file.
+QFile::Permissions access(const QString& path) {
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                   QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                   QFile::ExeOther;
+    return QFile::permissions(path) & all;
+}
+
 struct Exported {
     bool ran = false;
     bool failed = false;
@@ -231,6 +239,40 @@ private slots:
         QCOMPARE(VerifyWorkbookFile(target.path, {kSheet, rows_.size(), cells_}), QString());
     }
 
+    // The workbook takes the place of the file as an overwrite did: with that file's
+    // access, through a link to it, and as any new file where there was none.
+    void replacesAsAnOverwrite_data() {
+        QTest::addColumn<QString>("earlier");  // "file", "link" or "none"
+        QTest::newRow("a file of the owner and group") << "file";
+        QTest::newRow("a link to the earlier file") << "link";
+        QTest::newRow("no earlier file") << "none";
+    }
+    void replacesAsAnOverwrite() {
+        QFETCH(QString, earlier);
+        Target target(earlier == QLatin1String("none") ? QByteArray() : earlier_);
+        const QString chosen = target.dir.filePath(QStringLiteral("选定.xlsx"));
+        const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QFile::Permissions want;
+        if (earlier == QLatin1String("none")) {
+            // What the system gives any new file here.
+            const QString probe = target.temp.filePath(QStringLiteral("probe"));
+            writeBytes(probe, "x");
+            want = access(probe);
+            QFile::remove(probe);
+        } else {
+            QVERIFY(QFile::setPermissions(target.path, kept));
+            want = kept;
+            if (earlier == QLatin1String("link")) QVERIFY(QFile::link(target.path, chosen));
+            else QVERIFY(QFile::rename(target.path, chosen));
+        }
+        QVERIFY(!exportTo(db(), chosen).failed);
+        QVERIFY(holds(chosen, rows_));
+        const QString written = earlier == QLatin1String("link") ? target.path : chosen;
+        QCOMPARE(QFileInfo(chosen).isSymLink(), earlier == QLatin1String("link"));
+        QCOMPARE(access(written), want);
+        QCOMPARE(entries(target.dir.path()).size(), earlier == QLatin1String("link") ? 2 : 1);
+    }
+
     // A full disk, a failing drive and a write lost without a word, at each write in
     // turn, of the workbook and of the library's temporary files alike.
     void faultAtEachWrite_data() {
@@ -331,8 +373,9 @@ private slots:
             const qsizetype from = x.lastIndexOf("<row ", x.lastIndexOf("<row ") - 1);
             x.remove(from, x.indexOf("</sheetData>") - from);
         }) << 0 << 0 << false;
-        QTest::newRow("the sheet's XML with zeros") << rebuilt(path, [](QByteArray& x) {
-            x.replace(x.size() / 2, 64, QByteArray(64, '\0'));
+        // Every row and cell still there, a block after them lost to zeros: only the XML check sees it.
+        QTest::newRow("zeros after the rows") << rebuilt(path, [](QByteArray& x) {
+            x.replace(x.indexOf("</sheetData>") + 12, 8, QByteArray(8, '\0'));
         }) << 0 << 0 << false;
     }
     void readBackRefusesDamage() {
