@@ -79,7 +79,7 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
     WorkbookContent written{QStringLiteral("xl/worksheets/sheet1.xml"), 0, 0};
     try {
         for (lxw_row_t row = 0; failure.isEmpty() && q.next(); ++row) {
-            ++written.rows;
+            const qsizetype cellsBefore = written.cells;
             for (int c = 0; c < 8; ++c) {
                 const QVariant v = q.value(c);
                 if (v.isNull()) continue;
@@ -94,6 +94,7 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
                 }
                 ++written.cells;
             }
+            if (written.cells > cellsBefore) ++written.rows;  // a row without a cell is not in the sheet
         }
     } catch (const DbError& e) {
         failure = e.message();  // the workbook is still closed below
