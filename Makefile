@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev zlib1g-dev xvfb xauth fonts-noto-cjk clang libclang-rt-dev llvm
+PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev libminizip-dev zlib1g-dev xvfb xauth fonts-noto-cjk clang libclang-rt-dev llvm
 
 .PHONY: all deps build asan run test clean
 

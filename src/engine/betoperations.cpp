@@ -377,7 +377,7 @@ OperationResult BetOperations::exportBets(const BetPageInputs& in) {
     res.ran = true;
     const QString failure = ExportBetsToWorkbook(db_, in.exportPath);
     if (!failure.isEmpty()) {
-        prompt_.message(QStringLiteral("无法正常导出数据！"));
+        prompt_.message(QStringLiteral("无法正常导出数据！") + QStringLiteral("\r\n") + failure);
         res.failed = true;
     }
     return res;

@@ -1,10 +1,13 @@
 #include "engine/betview.h"
 
 #include "engine/betedit.h"
+#include "engine/workbookfile.h"
 #include "platform/paths.h"
 
 #include <QFile>
 #include <xlsxwriter.h>
+
+#include <cerrno>
 
 namespace pk {
 
@@ -46,7 +49,7 @@ void DeleteBetRecords(Db& db) {
 }
 
 QString ExportBetsToWorkbook(Db& db, const QString& path) {
-    if (path.isEmpty()) return QStringLiteral("no target file");
+    if (path.isEmpty()) return QStringLiteral("没有选定要导出的文件。");
     Query q;
     try {
         q = db.exec(QStringLiteral("SELECT %1 FROM 日志表 ORDER BY 序号 ASC,ID ASC").arg(kColumns));
@@ -54,19 +57,29 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
         return e.message();
     }
 
+    // The workbook is built beside the chosen file and takes its name only once it
+    // has been read back whole; until then an earlier file there stays as it was.
+    StagedFile staged(path);
+    if (!staged.error().isEmpty()) return staged.error();
+
     // Rows go out in order, so the sheet need not be held in memory.
     const QByteArray tmp = QFile::encodeName(paths::privateTempDir());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmp.isEmpty() ? nullptr : const_cast<char*>(tmp.constData());
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = QFile::encodeName(staged.tempPath());
+    // The library passes over failed writes of its temporary files; what errno
+    // holds afterwards may name the cause when the read-back finds the workbook short.
+    errno = 0;
     lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    if (!wb) return QStringLiteral("cannot create the workbook");
+    if (!wb) return errno ? SystemErrorText(errno) : QStringLiteral("无法建立工作簿。");
     lxw_worksheet* ws = workbook_add_worksheet(wb, "sheet1");
     QString failure;
-    if (!ws) failure = QStringLiteral("cannot add the worksheet");
+    if (!ws) failure = errno ? SystemErrorText(errno) : QStringLiteral("无法建立工作表。");
+    WorkbookContent written{QStringLiteral("xl/worksheets/sheet1.xml"), 0, 0};
     try {
         for (lxw_row_t row = 0; failure.isEmpty() && q.next(); ++row) {
+            const qsizetype cellsBefore = written.cells;
             for (int c = 0; c < 8; ++c) {
                 const QVariant v = q.value(c);
                 if (v.isNull()) continue;
@@ -79,15 +92,28 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
                     failure = QString::fromUtf8(lxw_strerror(err));
                     break;
                 }
+                ++written.cells;
             }
+            if (written.cells > cellsBefore) ++written.rows;  // a row without a cell is not in the sheet
         }
     } catch (const DbError& e) {
         failure = e.message();  // the workbook is still closed below
     }
+    const int rowsError = errno;
     // Closing writes the file: its failure is a failure of the export.
     const lxw_error closed = workbook_close(wb);
-    if (failure.isEmpty() && closed != LXW_NO_ERROR) failure = QString::fromUtf8(lxw_strerror(closed));
-    return failure;
+    const int closeError = errno;
+    if (!failure.isEmpty()) return failure;
+    if (closed != LXW_NO_ERROR)
+        return closeError ? SystemErrorText(closeError) : QString::fromUtf8(lxw_strerror(closed));
+    if (const QString bad = VerifyWorkbookFile(staged.tempPath(), written); !bad.isEmpty()) {
+        // The library wrote its rows on and closed without a word; a write error it
+        // left in errno, before the close cleared it, is the cause the player is told.
+        for (const int err : {closeError, rowsError})
+            if (err == ENOSPC || err == EDQUOT || err == EIO || err == EFBIG) return SystemErrorText(err);
+        return bad;
+    }
+    return staged.commit();
 }
 
 QString ComposeOperationTip(const QString& oldText, const QString& text, bool prepend) {

@@ -32,8 +32,9 @@ const std::array<BetColumnFormat, 8>& BetGridFormat();
 void DeleteBetRecords(Db& db);
 
 // Writes the whole bet table (by 序号, then ID; eight columns; no header row;
-// numbers as numbers) to sheet "sheet1" of a new workbook at `path`.
-// Empty on success, otherwise what went wrong (for the log, not for the player).
+// numbers as numbers) to sheet "sheet1" of a new workbook at `path`, all or
+// nothing: the file there is replaced only by a workbook read back whole.
+// Empty on success, otherwise the reason the player is told.
 QString ExportBetsToWorkbook(Db& db, const QString& path);
 
 // The tip box after ShowOperationTip: prepend puts the text, a blank line and the

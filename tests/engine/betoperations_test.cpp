@@ -1,6 +1,7 @@
 #include "engine/betoperations.h"
 #include "engine/betview.h"
 #include "engine/conditions.h"
+#include "engine/workbookfile.h"
 #include "platform/runstate.h"
 #include "support/betrows.h"
 #include "support/quietreport.h"
@@ -9,6 +10,7 @@
 #include "support/xlsxread.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -568,9 +570,10 @@ void BetOperationsTest::exportFailure() {
     PageReport report;
     BetOperations ops(t.db, prompt, report, report);
     BetPageInputs in;
-    in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));  // the file is written at close
+    in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));
     QVERIFY(ops.run(BetOperation::Export, in).failed);
-    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！")});
+    // The reason is the second line, in the system's words.
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！\r\n") + SystemErrorText(ENOENT)});
     QCOMPARE(CountIssueBets(t.db, 2026001), 1);
 
     prompt.shown.clear();

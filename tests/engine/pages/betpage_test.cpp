@@ -6,10 +6,12 @@
 #include "engine/betview.h"
 #include "engine/pages/betpage.h"
 #include "engine/pages/conditionpage.h"
+#include "engine/workbookfile.h"
 #include "history/analysis.h"
 #include "platform/runstate.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/grid.h"
+#include "support/exportfaults.h"
 #include "support/pagefixture.h"
 #include "support/xlsxread.h"
 
@@ -18,6 +20,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleTableInterface>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <optional>
 #include <tuple>
 
@@ -520,6 +524,24 @@ private slots:
         }
         // The workbook stays where it was written, whole.
         QVERIFY(readSheet(path, 1));
+    }
+
+    // A full disk under 导出...: the failure and its reason, nothing opened, and the
+    // earlier workbook at the chosen name as it was.
+    void failedExportOpensNothing() {
+        Pages p;
+        const QString path = p.dir.filePath(QStringLiteral("第2020013期投注号码.xlsx"));
+        const QByteArray earlier("an earlier workbook");
+        writeBytes(path, earlier);
+        p.bets.setAskExportPath([&](const QString&) { return path; });
+        ExportFaults::arm({p.dir.path()}, 1, WriteFault::Full);
+        p.click(BetOperation::Export);
+        QVERIFY(ExportFaults::fired());
+        ExportFaults::disarm();
+        QCOMPARE(p.f.prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！\r\n") + SystemErrorText(ENOSPC)});
+        QVERIFY(p.opened.isEmpty());
+        QCOMPARE(fileBytes(path), earlier);
+        QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 
     // A pending edit the grid refuses before 导出...: the reason, and no dialog, no workbook.

@@ -39,39 +39,62 @@ bool cellRef(const QString& ref, int& row, int& col) {
     return ok && col >= 0 && row >= 0;
 }
 
+// The central directory: where it starts and how many records it has.
+std::optional<std::pair<qsizetype, quint32>> centralDirectory(const QByteArray& d) {
+    // End of central directory: the last signature within the final 64 KiB + 22 bytes.
+    for (qsizetype i = d.size() - 22; i >= 0 && i >= d.size() - 65557; --i)
+        if (le(d, i, 4) == 0x06054b50) return std::pair<qsizetype, quint32>(le(d, i + 16, 4), le(d, i + 10, 2));
+    return std::nullopt;
+}
+
 } // namespace
+
+QStringList zipMemberNames(const QByteArray& d) {
+    QStringList names;
+    const auto dir = centralDirectory(d);
+    if (!dir) return names;
+    qsizetype at = dir->first;
+    for (quint32 e = 0; e < dir->second; ++e) {
+        if (at + 46 > d.size() || le(d, at, 4) != 0x02014b50) return {};
+        const quint32 nlen = le(d, at + 28, 2), xlen = le(d, at + 30, 2), clen = le(d, at + 32, 2);
+        names << QString::fromUtf8(d.mid(at + 46, nlen));
+        at += 46 + nlen + xlen + clen;
+    }
+    return names;
+}
+
+std::optional<ZipEntry> zipEntry(const QByteArray& d, const QString& member) {
+    const auto dir = centralDirectory(d);
+    if (!dir) return std::nullopt;
+    qsizetype at = dir->first;
+    for (quint32 e = 0; e < dir->second; ++e) {
+        if (at + 46 > d.size() || le(d, at, 4) != 0x02014b50) return std::nullopt;
+        ZipEntry z;
+        z.central = at;
+        z.method = le(d, at + 10, 2);
+        z.compressedSize = le(d, at + 20, 4);
+        z.size = le(d, at + 24, 4);
+        const quint32 nlen = le(d, at + 28, 2), xlen = le(d, at + 30, 2), clen = le(d, at + 32, 2);
+        z.local = le(d, at + 42, 4);
+        const QString name = QString::fromUtf8(d.mid(at + 46, nlen));
+        at += 46 + nlen + xlen + clen;
+        if (name != member) continue;
+        if (z.local + 30 > d.size() || le(d, z.local, 4) != 0x04034b50) return std::nullopt;
+        z.data = z.local + 30 + le(d, z.local + 26, 2) + le(d, z.local + 28, 2);
+        return z;
+    }
+    return std::nullopt;
+}
 
 std::optional<QByteArray> zipMember(const QString& zipPath, const QString& member) {
     QFile f(zipPath);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray d = f.readAll();
-    // End of central directory: the last signature within the final 64 KiB + 22 bytes.
-    qsizetype eocd = -1;
-    for (qsizetype i = d.size() - 22; i >= 0 && i >= d.size() - 65557; --i)
-        if (le(d, i, 4) == 0x06054b50) {
-            eocd = i;
-            break;
-        }
-    if (eocd < 0) return std::nullopt;
-    const quint32 entries = le(d, eocd + 10, 2);
-    qsizetype at = le(d, eocd + 16, 4);
-    for (quint32 e = 0; e < entries; ++e) {
-        if (at + 46 > d.size() || le(d, at, 4) != 0x02014b50) return std::nullopt;
-        const quint32 method = le(d, at + 10, 2);
-        const quint32 csize = le(d, at + 20, 4);
-        const quint32 usize = le(d, at + 24, 4);
-        const quint32 nlen = le(d, at + 28, 2), xlen = le(d, at + 30, 2), clen = le(d, at + 32, 2);
-        const quint32 local = le(d, at + 42, 4);
-        const QString name = QString::fromUtf8(d.mid(at + 46, nlen));
-        at += 46 + nlen + xlen + clen;
-        if (name != member) continue;
-        if (local + 30 > d.size() || le(d, local, 4) != 0x04034b50) return std::nullopt;
-        const qsizetype data = local + 30 + le(d, local + 26, 2) + le(d, local + 28, 2);
-        const QByteArray raw = d.mid(data, csize);
-        if (method == 0) return raw;
-        if (method == 8) return inflateRaw(raw, usize);
-        return std::nullopt;
-    }
+    const auto z = zipEntry(d, member);
+    if (!z) return std::nullopt;
+    const QByteArray raw = d.mid(z->data, z->compressedSize);
+    if (z->method == 0) return raw;
+    if (z->method == 8) return inflateRaw(raw, z->size);
     return std::nullopt;
 }
 

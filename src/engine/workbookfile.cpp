@@ -1,0 +1,177 @@
+#include "engine/workbookfile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QXmlStreamReader>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+
+namespace pk {
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("写出的文件读回时不完整或已损坏。");
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// Makes a rename in `dir` survive a power cut. Best effort: the file already has
+// its name, whole, and some file systems cannot sync a folder.
+void syncDir(const QString& dir) {
+    const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+quint64 littleEndian(const QByteArray& d, int at, int bytes) {
+    quint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(d[at + i]);
+    return v;
+}
+
+// Counts the rows and cells of a sheet while checking that the XML is whole.
+bool wellFormed(const QByteArray& xml, qsizetype* rows, qsizetype* cells) {
+    QXmlStreamReader r(xml);
+    bool root = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        root = true;
+        if (rows && r.name() == QLatin1String("row")) ++*rows;
+        else if (cells && r.name() == QLatin1String("c")) ++*cells;
+    }
+    return root && !r.hasError();
+}
+
+// One member, the current one of `zip`: inflated to its stored size, its CRC checked.
+bool readMember(unzFile zip, const unz_file_info64& info, QByteArray* out) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    ZPOS64_T total = 0;
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0) {
+        total += static_cast<ZPOS64_T>(n);
+        if (out) out->append(chunk.constData(), n);
+    }
+    // The CRC is compared when the member is closed, once all of it was read.
+    const int closed = unzCloseCurrentFile(zip);
+    return n == 0 && closed == UNZ_OK && total == info.uncompressed_size;
+}
+
+} // namespace
+
+QString SystemErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+StagedFile::StagedFile(const QString& target) : target_(target) {
+    // A link stays a link: the workbook takes the place of the file it points to.
+    const QFileInfo chosen(target);
+    if (chosen.isSymLink()) {
+        const QString end = chosen.canonicalFilePath();  // empty for a link to nothing
+        target_ = end.isEmpty() ? chosen.symLinkTarget() : end;
+    }
+    const QFileInfo t(target_);
+    struct stat earlier {};
+    const bool replaces = ::stat(encoded(target_).constData(), &earlier) == 0;
+    // A file the player may not overwrite stays as it is, as it did when it was written in place.
+    if (replaces && S_ISREG(earlier.st_mode) && ::access(encoded(target_).constData(), W_OK) != 0) {
+        error_ = SystemErrorText(errno);
+        return;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Named after the target, so that one left by a crash is recognised, and
+        // short enough for a folder's names whatever the target's length.
+        const QString name = QStringLiteral(".%1.%2.tmp")
+                                 .arg(t.fileName().left(40))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString path = t.absoluteDir().filePath(name);
+        const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error_ = SystemErrorText(errno);
+            return;
+        }
+        // The workbook keeps the access of the file it replaces, as an overwrite did.
+        if (replaces) ::fchmod(fd, earlier.st_mode & 07777);
+        ::close(fd);
+        temp_ = path;
+        return;
+    }
+    error_ = SystemErrorText(EEXIST);
+}
+
+StagedFile::~StagedFile() {
+    if (!temp_.isEmpty() && !committed_) ::unlink(encoded(temp_).constData());
+}
+
+QString StagedFile::commit() {
+    if (temp_.isEmpty()) return error_;
+    const QByteArray temp = encoded(temp_);
+    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SystemErrorText(errno);
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) return SystemErrorText(err);
+    if (::rename(temp.constData(), encoded(target_).constData()) != 0) return SystemErrorText(errno);
+    committed_ = true;
+    syncDir(QFileInfo(target_).absolutePath());
+    return {};
+}
+
+QString VerifyWorkbookFile(const QString& path, const WorkbookContent& expected) {
+    // The container's end record closes the file, right after the central directory:
+    // the zip reader looks for it near the end and would take a file cut inside it.
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return kIncomplete;
+        const qint64 size = f.size();
+        if (size < 22 || !f.seek(size - 22)) return kIncomplete;
+        const QByteArray end = f.read(22);
+        if (end.size() != 22 || littleEndian(end, 0, 4) != 0x06054b50 || littleEndian(end, 20, 2) != 0 ||
+            littleEndian(end, 16, 4) + littleEndian(end, 12, 4) != static_cast<quint64>(size - 22))
+            return kIncomplete;
+    }
+    const QByteArray file = encoded(path);
+    unzFile zip = unzOpen64(file.constData());
+    if (!zip) return kIncomplete;
+    struct Closer {
+        unzFile z;
+        ~Closer() { unzClose(z); }
+    } closer{zip};
+
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK || global.number_entry == 0) return kIncomplete;
+    bool sheetSeen = false;
+    ZPOS64_T members = 0;
+    for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
+        if (at != UNZ_OK) return kIncomplete;
+        ++members;
+        unz_file_info64 info{};
+        char name[512];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return kIncomplete;
+        const QString member = QString::fromUtf8(name);
+        const bool xml = member.endsWith(QLatin1String(".xml")) || member.endsWith(QLatin1String(".rels"));
+        QByteArray bytes;
+        if (!readMember(zip, info, xml ? &bytes : nullptr)) return kIncomplete;
+        if (!xml) continue;
+        const bool sheet = member == expected.sheetMember;
+        qsizetype rows = 0, cells = 0;
+        if (!wellFormed(bytes, sheet ? &rows : nullptr, sheet ? &cells : nullptr)) return kIncomplete;
+        if (sheet) {
+            if (rows != expected.rows || cells != expected.cells) return kIncomplete;
+            sheetSeen = true;
+        }
+    }
+    if (members != global.number_entry || !sheetSeen) return kIncomplete;
+    return {};
+}
+
+} // namespace pk
