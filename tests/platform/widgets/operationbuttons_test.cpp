@@ -3,6 +3,7 @@
 
 #include "platform/widgets/operationbuttons.h"
 #include "platform/widgets/widgetprompt.h"
+#include "support/whenmodal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -59,22 +60,6 @@ struct Window {
     }
 };
 
-// Runs `act` on the next modal box once it shows; gives up after a few seconds.
-void whenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(m);
-        } else if (++*tries > 300) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 } // namespace
 

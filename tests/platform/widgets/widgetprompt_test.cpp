@@ -3,6 +3,7 @@
 // screen readers.
 
 #include "platform/widgets/widgetprompt.h"
+#include "support/whenmodal.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,23 +20,6 @@
 using namespace pk;
 
 namespace {
-// Runs `act` on the next modal box, once it shows; gives up after a few seconds
-// so that a test never hangs on a dialog.
-void whenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(m);
-        } else if (++*tries > 300) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 void clickButton(QWidget* box, const QString& text) {
     for (auto* b : box->findChildren<QPushButton*>())
