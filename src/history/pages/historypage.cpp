@@ -304,9 +304,9 @@ void HistoryPage::showRecordView() {
             // Every change written since shows.
             records->refresh();
         } catch (const DbError& e) {
+            // The model keeps the rows it held: the grid shows them, not an empty view.
             qCWarning(lcHistoryPage).noquote() << QStringLiteral("记录模式无法读取历史记录:") << e.message();
             viewReadError_ = e;
-            records = nullptr;
         }
     } else {
         qCWarning(lcHistoryPage).noquote() << QStringLiteral("记录模式无法读取历史记录: 数据库没有打开");

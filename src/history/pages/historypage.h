@@ -66,8 +66,9 @@ public:
     void release() override;
 
     // Binds the grid to the view's table and lays its columns out; the latest draw
-    // becomes the current row. A view that cannot be read shows empty, with its
-    // columns, and the failure goes to the operation log. Any other value does nothing.
+    // becomes the current row. When its rows cannot be read, the chart view shows
+    // empty, with its columns, and the record view keeps the rows it last read; the
+    // failure goes to the operation log. Any other value does nothing.
     void SetHistoryGridMode(int mode);
     // The handler of both view options.
     void OptionHistoryMode_Click(int index);
@@ -75,7 +76,7 @@ public:
     // option was selected already.
     void selectHistoryMode(HistoryGridMode mode);
     HistoryGridMode historyMode() const { return mode_; }
-    // Why the last view shown could not be read (it shows empty); none when it was.
+    // Why the last view shown could not be read; none when it was.
     // Start-up takes it as a failed step.
     const std::optional<DbError>& viewReadError() const { return viewReadError_; }
 

@@ -4,6 +4,7 @@
 #include "history/pages/historypage.h"
 #include "platform/widgets/grid.h"
 #include "support/clientedit.h"
+#include "support/faultyfiles.h"
 #include "support/pagesfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -87,6 +88,8 @@ QColor colourOf(const QModelIndex& i, int role) { return i.data(role).value<QBru
 class HistoryPageTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { FaultyFiles::install(); }
+
     // Each view's columns: width (pixels; -1 unchecked), back and text colour (0: the grid's
     // own), bold, centred, locked, hidden.
     void columnLayout_data() {
@@ -202,29 +205,53 @@ private slots:
         QCOMPARE(s.currentIssue(), s.f.latestIssue());
     }
 
-    // A view that cannot be read shows its own columns, empty, never the other view's
-    // rows; the failure goes to the operation log.
-    void unreadableViewShowsItsColumnsEmpty_data() {
+    // A view that cannot be read shows its own columns, never the other view's rows:
+    // the chart view empty, the record view the rows it last read, whether its
+    // statement fails or a row cannot be read; the failure goes to the operation log.
+    void unreadableViewShowsItsColumns_data() {
         QTest::addColumn<int>("view");
+        QTest::addColumn<int>("draws");
         QTest::addColumn<QString>("breakSql");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("chart") << int(DistributionView) << "distribution:DROP TABLE 号码分布" << "图表模式无法读取号码分布";
-        QTest::newRow("record") << int(RecordView) << "main:ALTER TABLE 历史记录 RENAME TO 旧记录" << "记录模式无法读取历史记录";
+        QTest::addColumn<int>("rows");
+        QTest::newRow("chart") << int(DistributionView) << 3 << "distribution:DROP TABLE 号码分布" << "图表模式无法读取号码分布" << 0;
+        QTest::newRow("record") << int(RecordView) << 3 << "main:ALTER TABLE 历史记录 RENAME TO 旧记录" << "记录模式无法读取历史记录" << 3;
+        QTest::newRow("record, its last page unreadable") << int(RecordView) << 200 << "main:" << "记录模式无法读取历史记录" << 200;
     }
-    void unreadableViewShowsItsColumnsEmpty() {
+    void unreadableViewShowsItsColumns() {
         QFETCH(int, view);
+        QFETCH(int, draws);
         QFETCH(QString, breakSql);
         QFETCH(QString, logged);
-        Shown s(3);
-        s.page->selectHistoryMode(view == RecordView ? DistributionView : RecordView);
-        QCOMPARE(s.grid()->model()->rowCount(), 3);
+        QFETCH(int, rows);
+        Shown s(draws);
+        const HistoryGridMode other = view == RecordView ? DistributionView : RecordView;
         const QString sql = breakSql.section(QLatin1Char(':'), 1);
-        (breakSql.startsWith(QStringLiteral("main")) ? s.f.dbs.main : s.f.dbs.distribution).exec(sql);
+        Db& db = breakSql.startsWith(QStringLiteral("main")) ? s.f.dbs.main : s.f.dbs.distribution;
+        // The rows of the last page read (the rows span pages that are read from the
+        // file each time, with a cache of two pages) become a bad sector.
+        if (sql.isEmpty()) db.exec(QStringLiteral("PRAGMA cache_size=2"));
+        const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        FaultyFiles::armReads(0, pageSize);
+        s.page->selectHistoryMode(HistoryGridMode(view));
+        const std::vector<int> pages = FaultyFiles::pagesRead();
+        FaultyFiles::disarm();
+        QCOMPARE(s.grid()->model()->rowCount(), draws);
+        s.page->selectHistoryMode(other);
+        QCOMPARE(s.grid()->model()->rowCount(), draws);
+        if (sql.isEmpty()) {
+            QVERIFY(pages.size() > 2);
+            FaultyFiles::armReads(pages.back(), pageSize);
+        } else {
+            db.exec(sql);
+        }
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
         s.page->selectHistoryMode(HistoryGridMode(view));
+        FaultyFiles::disarm();
+        QVERIFY(s.page->viewReadError().has_value());
         const QAbstractItemModel* m = s.grid()->model();
-        QCOMPARE(m->rowCount(), 0);
+        QCOMPARE(m->rowCount(), rows);
         QCOMPARE(m->columnCount(), view == RecordView ? 24 : 25);
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("总期数"));
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), view == RecordView ? QStringLiteral("号码1") : QStringLiteral("01"));
