@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cerrno>
@@ -85,13 +86,19 @@ StagedFile::StagedFile(const QString& target) : target_(target) {
         error_ = SystemErrorText(errno);
         return;
     }
+    // Named after the target, so that one left by an export that was killed is
+    // recognised and removed by the next export to that file, and short enough for
+    // a folder's names whatever the target's length.
+    const QString stem = t.fileName().left(40);
+    const QDir folder = t.absoluteDir();
+    const QRegularExpression leftover(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(stem)));
+    for (const QFileInfo& f : folder.entryInfoList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (!f.isSymLink() && leftover.match(f.fileName()).hasMatch()) ::unlink(encoded(f.absoluteFilePath()).constData());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Named after the target, so that one left by a crash is recognised, and
-        // short enough for a folder's names whatever the target's length.
+        // One pass: a "%2" in the file's own name stays as it is.
         const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(t.fileName().left(40))
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QString path = t.absoluteDir().filePath(name);
+                                 .arg(stem, QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString path = folder.filePath(name);
         const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {

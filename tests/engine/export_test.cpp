@@ -239,6 +239,32 @@ private slots:
         QCOMPARE(VerifyWorkbookFile(target.path, {kSheet, rows_.size(), cells_}), QString());
     }
 
+    // What an export that was killed left beside the chosen file goes with the next
+    // export to that file; other files, of the player or of other exports, stay.
+    void leftoversOfAKilledExportGo() {
+        Target target(earlier_);
+        const QString name = QFileInfo(target.path).fileName();
+        const QStringList ours{QStringLiteral(".%1.0badf00d.tmp").arg(name), QStringLiteral(".%1.12345678.tmp").arg(name)};
+        const QStringList others{QStringLiteral(".其它.xlsx.0badf00d.tmp"), QStringLiteral(".%1.notours.tmp").arg(name),
+                                 QStringLiteral("%1.0badf00d.tmp").arg(name), QStringLiteral(".%1.0badf00d.tmp.bak").arg(name)};
+        for (const QString& f : ours + others) writeBytes(target.dir.filePath(f), "half a workbook");
+        // A link of that name is not followed, nor removed.
+        const QString kept = target.temp.filePath(QStringLiteral("kept"));
+        writeBytes(kept, "the player's");
+        const QString link = QStringLiteral(".%1.abcdef01.tmp").arg(name);
+        QVERIFY(QFile::link(kept, target.dir.filePath(link)));
+
+        QVERIFY(!exportTo(db(), target.path).failed);
+        QVERIFY(holds(target.path, rows_));
+        QStringList want = others;
+        want << link << name;
+        want.sort();
+        QStringList now = entries(target.dir.path());
+        now.sort();
+        QCOMPARE(now, want);
+        QCOMPARE(fileBytes(kept), QByteArray("the player's"));
+    }
+
     // The workbook takes the place of the file as an overwrite did: with that file's
     // access, through a link to it, and as any new file where there was none.
     void replacesAsAnOverwrite_data() {

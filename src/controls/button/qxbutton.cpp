@@ -207,9 +207,11 @@ PropertyBag QxButton::WriteProperties() const {
 
 void QxButton::setButtonStyle(int Style) {
     if (Style < 0 || Style > 7) return;
-    const int old = style_;
+    const bool edgeWasRedrawn = traits().edgeAtEachRedraw;
     style_ = Style;
-    if (shape_ < Round || (shape_ < Custom && (old == 5 || Style == 5))) CreateButtonRegion();
+    // A round edge painted once with the region is painted anew when a style that
+    // paints it at each redraw comes or goes.
+    if (shape_ < Round || (shape_ < Custom && (edgeWasRedrawn || traits().edgeAtEachRedraw))) CreateButtonRegion();
     CalculateLayout(false);
     UpdateResources(QStringLiteral("BackColor"));
     RedrawButton();
