@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <utility>
 
 namespace pk {
@@ -380,8 +381,11 @@ void ChromeWindow::changeEvent(QEvent* e) {
         buttons_[1]->setAccessibleName(name);
         buttons_[1]->setToolTip(name);
         frameChanged();
-        // A maximise, or the restore of a maximise the window carried out itself.
-        if (!isMinimized() && !isFullScreen() && (isMaximized() || selfPlaced_)) {
+        // A maximise, or the restore of a maximise the window carried out itself; not
+        // the return of a maximised window from the task bar, which stands where it was.
+        const auto* change = dynamic_cast<QWindowStateChangeEvent*>(e);
+        const bool wasMaximised = change && change->oldState().testFlag(Qt::WindowMaximized);
+        if (!isMinimized() && !isFullScreen() && (isMaximized() ? !wasMaximised : selfPlaced_ && wasMaximised)) {
             // A placement of its own still on its way counts as done.
             placementAsked_ = placing_.isValid() ? placing_ : geometry();
             placementPending_ = true;
