@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,18 +40,70 @@ quint64 littleEndian(const QByteArray& d, int at, int bytes) {
     return v;
 }
 
-// Counts the rows and cells of a sheet while checking that the XML is whole.
-bool wellFormed(const QByteArray& xml, qsizetype* rows, qsizetype* cells) {
-    QXmlStreamReader r(xml);
+// Checks that an XML text is whole, and counts the rows and cells of a sheet on
+// the way: one root element, every element closed in order, no NUL byte. Text and
+// attribute values are taken as they stand; a sheet of megabytes is read in a
+// few milliseconds.
+bool wellFormed(std::string_view xml, qsizetype* rows, qsizetype* cells) {
+    std::vector<std::string_view> open;
     bool root = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement()) continue;
-        root = true;
-        if (rows && r.name() == QLatin1String("row")) ++*rows;
-        else if (cells && r.name() == QLatin1String("c")) ++*cells;
+    size_t at = 0;
+    while (at < xml.size()) {
+        const size_t lt = std::min(xml.find('<', at), xml.size());
+        const std::string_view text = xml.substr(at, lt - at);
+        if (text.find('\0') != std::string_view::npos) return false;
+        // Outside the root only white space.
+        if (open.empty() && text.find_first_not_of(" \t\r\n") != std::string_view::npos) return false;
+        if (lt == xml.size()) break;
+        const std::string_view rest = xml.substr(lt);
+        // Where the construct opened by `begin` ends: the last character of `end`.
+        const auto closedBy = [&rest](std::string_view begin, std::string_view end) {
+            const size_t f = rest.find(end, begin.size());
+            return f == std::string_view::npos ? f : f + end.size() - 1;
+        };
+        size_t close = std::string_view::npos;
+        if (rest.starts_with("<?")) {
+            close = closedBy("<?", "?>");
+        } else if (rest.starts_with("<!--")) {
+            close = closedBy("<!--", "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            if (open.empty()) return false;
+            close = closedBy("<![CDATA[", "]]>");
+        } else {
+            // A tag: its name, then attributes whose quoted values may hold '>'.
+            const bool ending = rest.starts_with("</");
+            const size_t from = ending ? 2 : 1;
+            const size_t nameEnd = std::min(rest.find_first_of(" \t\r\n/>", from), rest.size());
+            const std::string_view name = rest.substr(from, nameEnd - from);
+            if (name.empty()) return false;
+            char quote = 0;
+            for (size_t i = nameEnd; i < rest.size() && close == std::string_view::npos; ++i) {
+                const char c = rest[i];
+                if (c == '\0') return false;
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    close = i;
+                }
+            }
+            if (close == std::string_view::npos) return false;
+            if (ending) {
+                if (open.empty() || open.back() != name) return false;
+                open.pop_back();
+            } else {
+                if (open.empty() && root) return false;  // a second root
+                root = true;
+                if (rest[close - 1] != '/') open.push_back(name);
+                if (rows && name == "row") ++*rows;
+                else if (cells && name == "c") ++*cells;
+            }
+        }
+        if (close == std::string_view::npos) return false;  // never closed
+        at = lt + close + 1;
     }
-    return root && !r.hasError();
+    return root && open.empty();
 }
 
 // One member, the current one of `zip`: inflated to its stored size, its CRC checked.
@@ -171,7 +225,8 @@ QString VerifyWorkbookFile(const QString& path, const WorkbookContent& expected)
         if (!xml) continue;
         const bool sheet = member == expected.sheetMember;
         qsizetype rows = 0, cells = 0;
-        if (!wellFormed(bytes, sheet ? &rows : nullptr, sheet ? &cells : nullptr)) return kIncomplete;
+        if (!wellFormed({bytes.constData(), size_t(bytes.size())}, sheet ? &rows : nullptr, sheet ? &cells : nullptr))
+            return kIncomplete;
         if (sheet) {
             if (rows != expected.rows || cells != expected.cells) return kIncomplete;
             sheetSeen = true;
