@@ -1,5 +1,7 @@
 #include "core/instance.h"
 
+#include "core/files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,14 +11,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace pk {
 
 namespace {
-QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 } // namespace
 
 QString SingleInstance::defaultLockPath() {
@@ -53,9 +53,9 @@ bool SingleInstance::acquire() {
     if (!failure_.isEmpty()) return false;
     const QFileInfo taken(path_);
     if (error != QLockFile::LockFailedError)
-        failure_ = sysError(error == QLockFile::PermissionError ? EACCES : EIO);
+        failure_ = systemErrorText(error == QLockFile::PermissionError ? EACCES : EIO);
     else if (taken.exists() && !taken.isFile())
-        failure_ = sysError(taken.isDir() ? EISDIR : EEXIST);
+        failure_ = systemErrorText(taken.isDir() ? EISDIR : EEXIST);
     else
         heldElsewhere_ = true;  // being written by a program starting at this moment
     return false;
@@ -75,7 +75,7 @@ QString SingleInstance::folderProblem() const {
     const QString probe = path_ + QStringLiteral(".probe-%1").arg(QCoreApplication::applicationPid());
     const QByteArray name = QFile::encodeName(probe);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return sysError(errno);
+    if (fd < 0) return systemErrorText(errno);
     const QByteArray content(256, '\n');
     int err = 0;
     const ssize_t written = ::write(fd, content.constData(), size_t(content.size()));
@@ -85,7 +85,7 @@ QString SingleInstance::folderProblem() const {
         err = ENOSPC;
     if (::close(fd) != 0 && !err) err = errno;
     ::unlink(name.constData());
-    return err ? sysError(err) : QString();
+    return err ? systemErrorText(err) : QString();
 }
 
 } // namespace pk

@@ -1,5 +1,6 @@
 #include "engine/betview.h"
 
+#include "core/files.h"
 #include "engine/betedit.h"
 #include "engine/workbookfile.h"
 #include "platform/paths.h"
@@ -72,10 +73,10 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
     // holds afterwards may name the cause when the read-back finds the workbook short.
     errno = 0;
     lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    if (!wb) return errno ? SystemErrorText(errno) : QStringLiteral("无法建立工作簿。");
+    if (!wb) return errno ? systemErrorText(errno) : QStringLiteral("无法建立工作簿。");
     lxw_worksheet* ws = workbook_add_worksheet(wb, "sheet1");
     QString failure;
-    if (!ws) failure = errno ? SystemErrorText(errno) : QStringLiteral("无法建立工作表。");
+    if (!ws) failure = errno ? systemErrorText(errno) : QStringLiteral("无法建立工作表。");
     WorkbookContent written{QStringLiteral("xl/worksheets/sheet1.xml"), 0, 0};
     try {
         for (lxw_row_t row = 0; failure.isEmpty() && q.next(); ++row) {
@@ -105,12 +106,12 @@ QString ExportBetsToWorkbook(Db& db, const QString& path) {
     const int closeError = errno;
     if (!failure.isEmpty()) return failure;
     if (closed != LXW_NO_ERROR)
-        return closeError ? SystemErrorText(closeError) : QString::fromUtf8(lxw_strerror(closed));
+        return closeError ? systemErrorText(closeError) : QString::fromUtf8(lxw_strerror(closed));
     if (const QString bad = VerifyWorkbookFile(staged.tempPath(), written); !bad.isEmpty()) {
         // The library wrote its rows on and closed without a word; a write error it
         // left in errno, before the close cleared it, is the cause the player is told.
         for (const int err : {closeError, rowsError})
-            if (err == ENOSPC || err == EDQUOT || err == EIO || err == EFBIG) return SystemErrorText(err);
+            if (err == ENOSPC || err == EDQUOT || err == EIO || err == EFBIG) return systemErrorText(err);
         return bad;
     }
     return staged.commit();

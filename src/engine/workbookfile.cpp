@@ -1,5 +1,7 @@
 #include "engine/workbookfile.h"
 
+#include "core/files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <vector>
 #include <fcntl.h>
@@ -24,15 +25,6 @@ namespace {
 const QString kIncomplete = QStringLiteral("写出的文件读回时不完整或已损坏。");
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
-
-// Makes a rename in `dir` survive a power cut. Best effort: the file already has
-// its name, whole, and some file systems cannot sync a folder.
-void syncDir(const QString& dir) {
-    const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 quint64 littleEndian(const QByteArray& d, int at, int bytes) {
     quint64 v = 0;
@@ -123,8 +115,6 @@ bool readMember(unzFile zip, const unz_file_info64& info, QByteArray* out) {
 
 } // namespace
 
-QString SystemErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 StagedFile::StagedFile(const QString& target) : target_(target) {
     // A link stays a link: the workbook takes the place of the file it points to.
     const QFileInfo chosen(target);
@@ -137,7 +127,7 @@ StagedFile::StagedFile(const QString& target) : target_(target) {
     const bool replaces = ::stat(encoded(target_).constData(), &earlier) == 0;
     // A file the player may not overwrite stays as it is, as it did when it was written in place.
     if (replaces && S_ISREG(earlier.st_mode) && ::access(encoded(target_).constData(), W_OK) != 0) {
-        error_ = SystemErrorText(errno);
+        error_ = systemErrorText(errno);
         return;
     }
     // Named after the target, so that one left by an export that was killed is
@@ -156,7 +146,7 @@ StagedFile::StagedFile(const QString& target) : target_(target) {
         const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
-            error_ = SystemErrorText(errno);
+            error_ = systemErrorText(errno);
             return;
         }
         // The workbook keeps the access of the file it replaces, as an overwrite did.
@@ -165,7 +155,7 @@ StagedFile::StagedFile(const QString& target) : target_(target) {
         temp_ = path;
         return;
     }
-    error_ = SystemErrorText(EEXIST);
+    error_ = systemErrorText(EEXIST);
 }
 
 StagedFile::~StagedFile() {
@@ -176,13 +166,13 @@ QString StagedFile::commit() {
     if (temp_.isEmpty()) return error_;
     const QByteArray temp = encoded(temp_);
     const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return SystemErrorText(errno);
+    if (fd < 0) return systemErrorText(errno);
     int err = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && !err) err = errno;
-    if (err) return SystemErrorText(err);
-    if (::rename(temp.constData(), encoded(target_).constData()) != 0) return SystemErrorText(errno);
+    if (err) return systemErrorText(err);
+    if (::rename(temp.constData(), encoded(target_).constData()) != 0) return systemErrorText(errno);
     committed_ = true;
-    syncDir(QFileInfo(target_).absolutePath());
+    syncFolder(QFileInfo(target_).absolutePath());
     return {};
 }
 

@@ -43,7 +43,4 @@ struct WorkbookContent {
 // exactly the rows and cells written. Empty when it does; otherwise why not.
 QString VerifyWorkbookFile(const QString& path, const WorkbookContent& expected);
 
-// The reason the player reads under a failed export for a system error.
-QString SystemErrorText(int err);
-
 } // namespace pk

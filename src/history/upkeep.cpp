@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "core/dbfiles.h"
+#include "core/files.h"
 #include "core/scramble.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,8 +28,6 @@ const QString kPartSuffix = QStringLiteral(".part");
 // The column of number n in 号码分布: "01" .. "22", quoted.
 QString numberColumn(int n) { return QStringLiteral("\"%1\"").arg(n, 2, 10, QLatin1Char('0')); }
 
-QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 UpkeepFileOps& realOps() {
     static UpkeepFileOps ops;
     return ops;
@@ -39,14 +37,6 @@ UpkeepFileOps*& currentOps() {
     return ops;
 }
 UpkeepFileOps& ops() { return currentOps() ? *currentOps() : realOps(); }
-
-// Makes a rename in `dir` survive a power cut.
-void syncDir(const QString& dir) {
-    int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // Removes a file left behind by a failed step; never throws.
 struct FileGuard {
@@ -94,7 +84,7 @@ void checkDatabase(const QString& path) {
 void UpkeepFileOps::copy(const QString& from, const QString& to) {
     auto fail = [&](int err) {
         return UpkeepError(QStringLiteral("无法复制 %1 到 %2: %3")
-                               .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), sysError(err)));
+                               .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), systemErrorText(err)));
     };
     int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw fail(errno);
@@ -143,13 +133,13 @@ void UpkeepFileOps::copy(const QString& from, const QString& to) {
 
 void UpkeepFileOps::replace(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw UpkeepError(QStringLiteral("无法替换文件 %1: %2").arg(QDir::toNativeSeparators(to), sysError(errno)));
-    syncDir(QFileInfo(to).absolutePath());
+        throw UpkeepError(QStringLiteral("无法替换文件 %1: %2").arg(QDir::toNativeSeparators(to), systemErrorText(errno)));
+    syncFolder(QFileInfo(to).absolutePath());
 }
 
 void UpkeepFileOps::remove(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        throw UpkeepError(QStringLiteral("无法删除文件 %1: %2").arg(QDir::toNativeSeparators(path), sysError(errno)));
+        throw UpkeepError(QStringLiteral("无法删除文件 %1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(errno)));
 }
 
 void UpkeepFileOps::compactInto(Db& db, const QString& to) {

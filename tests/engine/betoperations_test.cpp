@@ -1,7 +1,7 @@
 #include "engine/betoperations.h"
+#include "core/files.h"
 #include "engine/betview.h"
 #include "engine/conditions.h"
-#include "engine/workbookfile.h"
 #include "platform/runstate.h"
 #include "support/betrows.h"
 #include "support/quietreport.h"
@@ -573,7 +573,7 @@ void BetOperationsTest::exportFailure() {
     in.exportPath = dir.filePath(QStringLiteral("missing/folder/bets.xlsx"));
     QVERIFY(ops.run(BetOperation::Export, in).failed);
     // The reason is the second line, in the system's words.
-    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！\r\n") + SystemErrorText(ENOENT)});
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！\r\n") + systemErrorText(ENOENT)});
     QCOMPARE(CountIssueBets(t.db, 2026001), 1);
 
     prompt.shown.clear();

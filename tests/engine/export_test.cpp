@@ -5,6 +5,7 @@
 // reads back whole. And the read-back refuses a damaged workbook.
 
 #include "engine/betoperations.h"
+#include "core/files.h"
 #include "engine/betview.h"
 #include "engine/stages.h"
 #include "engine/workbookfile.h"
@@ -329,9 +330,9 @@ private slots:
             QCOMPARE(e.said.size(), 1);
             const QString said = e.said.first();
             switch (WriteFault(fault)) {
-            case WriteFault::Full: QCOMPARE(said, kFailure + SystemErrorText(ENOSPC)); break;
+            case WriteFault::Full: QCOMPARE(said, kFailure + systemErrorText(ENOSPC)); break;
             case WriteFault::IoError:
-                QVERIFY2(said == kFailure + SystemErrorText(EIO) || said == kFailure + kIncomplete, qPrintable(said));
+                QVERIFY2(said == kFailure + systemErrorText(EIO) || said == kFailure + kIncomplete, qPrintable(said));
                 break;
             case WriteFault::Lost: QCOMPARE(said, kFailure + kIncomplete); break;
             }
@@ -355,7 +356,7 @@ private slots:
         const Exported e = exportTo(db(), target.path);
         ExportFaults::disarm();
         QVERIFY(e.failed);
-        QCOMPARE(e.said, QStringList{kFailure + SystemErrorText(ENOSPC)});
+        QCOMPARE(e.said, QStringList{kFailure + systemErrorText(ENOSPC)});
         QCOMPARE(entries(target.dir.path()), earlier ? QStringList{QFileInfo(target.path).fileName()} : QStringList{});
         if (earlier) QCOMPARE(fileBytes(target.path), earlier_);
     }

@@ -3,10 +3,10 @@
 // operation runs, and what screen readers see.
 
 #include "controls/button/qxbutton.h"
+#include "core/files.h"
 #include "engine/betview.h"
 #include "engine/pages/betpage.h"
 #include "engine/pages/conditionpage.h"
-#include "engine/workbookfile.h"
 #include "history/analysis.h"
 #include "platform/runstate.h"
 #include "platform/widgets/desktop.h"
@@ -538,7 +538,7 @@ private slots:
         p.click(BetOperation::Export);
         QVERIFY(ExportFaults::fired());
         ExportFaults::disarm();
-        QCOMPARE(p.f.prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！\r\n") + SystemErrorText(ENOSPC)});
+        QCOMPARE(p.f.prompt.texts(), QStringList{QStringLiteral("无法正常导出数据！\r\n") + systemErrorText(ENOSPC)});
         QVERIFY(p.opened.isEmpty());
         QCOMPARE(fileBytes(path), earlier);
         QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
