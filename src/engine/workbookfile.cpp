@@ -34,8 +34,8 @@ quint64 littleEndian(const QByteArray& d, int at, int bytes) {
 
 // Checks that an XML text is whole, and counts the rows and cells of a sheet on
 // the way: one root element, every element closed in order, no NUL byte. Text and
-// attribute values are taken as they stand; a sheet of megabytes is read in a
-// few milliseconds.
+// attribute values are taken as they stand, so a sheet of megabytes takes some
+// tens of milliseconds, where a full parse took half a second.
 bool wellFormed(std::string_view xml, qsizetype* rows, qsizetype* cells) {
     std::vector<std::string_view> open;
     bool root = false;
